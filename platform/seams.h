@@ -1,0 +1,71 @@
+// The places where the programs meet time, chance and the sound device. Each program's main
+// builds the real ones; tests hand in their own where waiting or chance would slow them or
+// make them flaky.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// Blocks the calling (user-interface) thread for a fixed pause.
+class Sleeper
+{
+public:
+    virtual ~Sleeper() = default;
+    virtual void sleep(int ms) = 0;
+};
+
+// The local clock.
+class Clock
+{
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const = 0;
+};
+
+// Uniform reals in [0, 1), reseeded from the clock at the start of each draw.
+class RandomSource
+{
+public:
+    virtual ~RandomSource() = default;
+    virtual void reseed() = 0;
+    virtual double next() = 0;
+};
+
+// Plays one sound file at a time; a new call cuts off the one before. Never reports a failure.
+class SoundOutput
+{
+public:
+    virtual ~SoundOutput() = default;
+    virtual void golos(const QString &name) = 0;
+};
+
+// What a main window is handed by main (or by a test).
+struct Seams
+{
+    Sleeper &sleeper;
+    Clock &clock;
+    RandomSource &random;
+    SoundOutput &sound;
+};
+
+class SystemSleeper : public Sleeper
+{
+public:
+    void sleep(int ms) override;
+};
+
+class SystemClock : public Clock
+{
+public:
+    QDateTime now() const override;
+};
+
+class ClockSeededRandom : public RandomSource
+{
+public:
+    void reseed() override;
+    double next() override;
+
+private:
+    unsigned long long m_state = 0;
+};

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the programs and the tests need.
+# Quick when everything is already there: it asks dpkg first and only runs apt-get for what is missing.
+set -euo pipefail
+
+packages=(
+  cmake g++ make ninja-build
+  qt6-base-dev qt6-qpa-plugins
+  libsdl2-mixer-dev
+  xvfb xauth xdotool x11-utils openbox
+  imagemagick fonts-dejavu-core fonts-liberation
+  pulseaudio pulseaudio-utils sox
+  clang libclang-rt-14-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO=sudo
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi

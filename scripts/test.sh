@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: unit and widget tests offscreen, audio
+# tests against a PulseAudio server of its own, end-to-end tests on a virtual X display, and each
+# fuzz target for a short while.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+bash scripts/setup.sh
+bash scripts/build.sh
+
+. scripts/display.sh
+. scripts/pulse.sh
+velgo_start_display
+velgo_start_pulse
+trap 'velgo_stop_pulse; velgo_stop_display' EXIT
+
+(cd build && ctest --output-on-failure -j2 --timeout 600)
+
+bash scripts/fuzz.sh
