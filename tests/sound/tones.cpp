@@ -1,0 +1,149 @@
+#include "tones.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <cmath>
+#include <numbers>
+
+namespace tones {
+
+namespace {
+
+void put16(QByteArray &out, quint16 v)
+{
+    char b[2];
+    qToLittleEndian(v, b);
+    out.append(b, 2);
+}
+
+void put32(QByteArray &out, quint32 v)
+{
+    char b[4];
+    qToLittleEndian(v, b);
+    out.append(b, 4);
+}
+
+quint32 get32(const QByteArray &in, qsizetype at)
+{
+    return qFromLittleEndian<quint32>(in.constData() + at);
+}
+
+quint16 get16(const QByteArray &in, qsizetype at)
+{
+    return qFromLittleEndian<quint16>(in.constData() + at);
+}
+
+constexpr int kWindow = kRate / 100;
+constexpr int kSilent = 0;
+constexpr int kUnknown = -1;
+
+int matchTone(double hz, const QList<int> &known)
+{
+    for (int k : known) {
+        if (std::abs(hz - k) <= 0.2 * k)
+            return k;
+    }
+    return kUnknown;
+}
+
+} // namespace
+
+QByteArray toneWav(int hz, int ms)
+{
+    const quint32 frames = quint32(qint64(kRate) * ms / 1000);
+    QByteArray out;
+    out.append("RIFF");
+    put32(out, 36 + frames * 2);
+    out.append("WAVEfmt ");
+    put32(out, 16);
+    put16(out, 1); // PCM
+    put16(out, 1);
+    put32(out, kRate);
+    put32(out, kRate * 2);
+    put16(out, 2);
+    put16(out, 16);
+    out.append("data");
+    put32(out, frames * 2);
+    for (quint32 i = 0; i < frames; ++i)
+        put16(out, quint16(qint16(std::lround(16383 * std::sin(2 * std::numbers::pi * hz * i / kRate)))));
+    return out;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QList<Segment> findSegments(const QByteArray &wav, const QList<int> &known)
+{
+    if (wav.size() < 12 || !wav.startsWith("RIFF") || wav.mid(8, 4) != "WAVE")
+        return {};
+    int channels = 0;
+    int rate = 0;
+    qsizetype data = -1;
+    qsizetype dataBytes = 0;
+    for (qsizetype at = 12; at + 8 <= wav.size();) {
+        const QByteArray id = wav.mid(at, 4);
+        const qsizetype size = get32(wav, at + 4);
+        if (id == "fmt " && at + 24 <= wav.size()) {
+            channels = get16(wav, at + 10);
+            rate = int(get32(wav, at + 12));
+        } else if (id == "data") {
+            data = at + 8;
+            // A recorder stopped early may leave the size unwritten: take what is there.
+            dataBytes = std::min(size, wav.size() - data);
+            break;
+        }
+        at += 8 + size + (size & 1);
+    }
+    if (data < 0 || channels <= 0 || rate != kRate)
+        return {};
+
+    const qsizetype frames = dataBytes / (2 * channels);
+    auto sample = [&](qsizetype i) { return qint16(get16(wav, data + i * 2 * channels)); };
+
+    QList<int> labels;
+    for (qsizetype w = 0; (w + 1) * kWindow <= frames; ++w) {
+        double energy = 0;
+        int crossings = 0;
+        for (qsizetype i = w * kWindow; i < (w + 1) * kWindow; ++i) {
+            const double v = sample(i) / 32768.0;
+            energy += v * v;
+            if (i > w * kWindow && (sample(i) < 0) != (sample(i - 1) < 0))
+                ++crossings;
+        }
+        const bool silent = std::sqrt(energy / kWindow) < 0.05;
+        labels.append(silent ? kSilent : matchTone(crossings * 100.0 / 2, known));
+    }
+
+    QList<Segment> runs;
+    for (qsizetype w = 0; w < labels.size();) {
+        qsizetype end = w;
+        while (end < labels.size() && labels.at(end) == labels.at(w))
+            ++end;
+        if (labels.at(w) != kSilent && end - w >= 3) {
+            const int hz = labels.at(w) == kUnknown ? 0 : labels.at(w);
+            const int startMs = int(w * 10);
+            const int lengthMs = int((end - w) * 10);
+            // Joins two runs of one tone split only by a blurred window or two.
+            if (!runs.isEmpty() && runs.last().hz == hz && startMs - (runs.last().startMs + runs.last().lengthMs) <= 20)
+                runs.last().lengthMs = startMs + lengthMs - runs.last().startMs;
+            else
+                runs.append({hz, startMs, lengthMs});
+        }
+        w = end;
+    }
+    return runs;
+}
+
+QString describe(const QList<Segment> &segments)
+{
+    QStringList parts;
+    for (const Segment &s : segments)
+        parts.append(QStringLiteral("%1 Hz at %2 ms for %3 ms").arg(s.hz).arg(s.startMs).arg(s.lengthMs));
+    return parts.isEmpty() ? QStringLiteral("silence") : parts.join(QStringLiteral("; "));
+}
+
+} // namespace tones

@@ -1,0 +1,32 @@
+// Test sounds and what became of them: WAV tones written for a test, and the stretches of each
+// tone found again in a recording of the audio sink.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace tones {
+
+constexpr int kRate = 44100;
+
+// A 16-bit mono sine tone at half of full scale.
+QByteArray toneWav(int hz, int ms);
+bool writeFile(const QString &path, const QByteArray &bytes);
+
+// One unbroken stretch of a tone in a recording; hz is the tone it matched, 0 for a sound that
+// matched none of them.
+struct Segment
+{
+    int hz = 0;
+    int startMs = 0;
+    int lengthMs = 0;
+};
+
+// Reads a 16-bit PCM WAV (the first channel) and splits it into 10 ms windows, each silent or
+// matched to the nearest of `known` by its zero crossings; runs shorter than 30 ms are taken as
+// the blur where one sound gives way to another and are left out.
+QList<Segment> findSegments(const QByteArray &wav, const QList<int> &known);
+QString describe(const QList<Segment> &segments);
+
+} // namespace tones
