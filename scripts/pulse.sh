@@ -28,7 +28,20 @@ velgo_start_pulse() {
 
 velgo_stop_pulse() {
   [ -n "${VELGO_PAREC_PID:-}" ] && kill "$VELGO_PAREC_PID" 2>/dev/null || true
-  if [ -n "${XDG_RUNTIME_DIR:-}" ] && [ -f "$XDG_RUNTIME_DIR/pulse/pid" ]; then
-    kill "$(cat "$XDG_RUNTIME_DIR/pulse/pid")" 2>/dev/null || true
+  unset VELGO_PAREC_PID VELGO_AUDIO_SINK
+  case "${XDG_RUNTIME_DIR:-}" in
+    /tmp/velgo-pulse.*) ;;
+    *) return 0 ;;
+  esac
+  if [ -f "$XDG_RUNTIME_DIR/pulse/pid" ]; then
+    local pid
+    pid=$(cat "$XDG_RUNTIME_DIR/pulse/pid")
+    kill "$pid" 2>/dev/null || true
+    # Wait for it, so that its runtime folder can go and a next start finds no half-gone server.
+    for _ in $(seq 1 50); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
   fi
+  rm -rf "$XDG_RUNTIME_DIR"
 }

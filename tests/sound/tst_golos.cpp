@@ -121,6 +121,7 @@ private slots:
         });
         const QList<tones::Segment> got = tones::findSegments(wav, {kLongHz, kShortHz});
         const QString what = tones::describe(got);
+        qInfo("%s", qPrintable(what));
         QVERIFY2(got.size() == expected.size(), qPrintable(what));
         for (qsizetype i = 0; i < got.size(); ++i) {
             QVERIFY2(got.at(i).hz == expected.at(i).hz, qPrintable(what));

@@ -1,12 +1,16 @@
-// The voice player where no audio server can be reached: every call returns promptly, nothing
-// crashes, and the trouble is told in at most one line on standard error.
+// The voice player in a process of its own: where no audio server can be reached every call
+// returns promptly, nothing crashes and the trouble takes at most one line of standard error;
+// and SDL leaves Ctrl-C and SIGTERM to end the program.
 #include "tones.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestNoServer : public QObject
+#include <csignal>
+
+class TestGolosProcess : public QObject
 {
     Q_OBJECT
 
@@ -48,7 +52,35 @@ private slots:
             QVERIFY2(ms.toInt() < 500, ms.constData());
         QVERIFY2(err.count('\n') <= 1, err.constData());
     }
+
+    void signalsStillEnd_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("Ctrl-C") << int(SIGINT);
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+    }
+
+    // SDL's audio part would otherwise catch these and wait for an event loop that never asks.
+    void signalsStillEnd()
+    {
+        QFETCH(int, signal);
+        QTemporaryDir dir;
+        QVERIFY(tones::writeFile(dir.filePath(QStringLiteral("tone.wav")), tones::toneWav(440, 500)));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy")); // plays with no server
+        QProcess probe;
+        probe.setProcessEnvironment(env);
+        probe.setWorkingDirectory(dir.path());
+        probe.start(QStringLiteral(GOLOS_PROBE), {QStringLiteral("tone.wav"), QStringLiteral("+10000")});
+        QVERIFY(probe.waitForReadyRead(5000)); // the sound has started
+        QElapsedTimer timer;
+        timer.start();
+        ::kill(pid_t(probe.processId()), signal);
+        QVERIFY(probe.waitForFinished(3000));
+        QCOMPARE(probe.exitStatus(), QProcess::CrashExit);
+        QVERIFY(timer.elapsed() < 1000);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestNoServer)
-#include "tst_noserver.moc"
+QTEST_GUILESS_MAIN(TestGolosProcess)
+#include "tst_golos_process.moc"
