@@ -1,7 +1,13 @@
 #include "platform/files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include "platform/ioerror.h"
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace files {
 
@@ -90,6 +96,12 @@ QString fromLessonPath(const QString &path)
     QString p = path;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return p;
+}
+
+void changeCurrentFolder(const QString &path)
+{
+    if (::chdir(QFile::encodeName(fromLessonPath(path)).constData()) != 0)
+        throw InOutError::fromErrno(errno);
 }
 
 } // namespace files

@@ -21,4 +21,7 @@ QString joinPath(const QString &base, const QString &name);
 // A path with the platform's separators and nothing else changed.
 QString fromLessonPath(const QString &path);
 
+// Makes `path` the process's current folder; throws InOutError when it cannot be entered.
+void changeCurrentFolder(const QString &path);
+
 } // namespace files

@@ -25,4 +25,14 @@ QRect scaledRect(int x, int y, int width, int height)
     return QRect(scaled(x), scaled(y), scaled(width), scaled(height));
 }
 
+QFont designFont(Face face, int pixelHeight, bool bold, bool italic)
+{
+    QFont font(face == Face::Serif ? QStringLiteral("Liberation Serif") : QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(face == Face::Serif ? QFont::Serif : QFont::SansSerif);
+    font.setPixelSize(qMax(1, scaled(pixelHeight)));
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
 } // namespace screen

@@ -1,0 +1,103 @@
+// The quiz program's main window: every control, the exercise state and the handlers of each
+// step (load a lesson, show its tasks, begin, next question, judge, hint, repeat, end, exit).
+#pragma once
+
+#include "platform/seams.h"
+#include "quiz/exercise.h"
+#include "quiz/lesson.h"
+
+#include <QFont>
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QScrollBar;
+class QTimer;
+class QFrame;
+class TDirectoryListBox;
+class TForm2;
+class TImage;
+class TProgressBar;
+class TStringGrid;
+
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(Seams seams, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Controls, by their designer names.
+    QFrame *Panel1, *Panel2, *Panel3;
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label6, *Label7, *Label8, *Label9, *Label10, *LabelBack;
+    std::array<TImage *, 10> hearts{}; // Image2 .. Image11
+    TImage *Image1, *Image14;
+    QPushButton *Button1, *Button2, *Button3, *Button4, *Button5, *Button7, *Button8;
+    QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4, *BitBtn5;
+    TProgressBar *ProgressBar1;
+    QScrollBar *SB1;
+    TDirectoryListBox *DLB1;
+    QLineEdit *Edit1, *Edit2;
+    QListWidget *ListBox1;
+    TStringGrid *SG1;
+    QTimer *Timer1;
+    TForm2 *Form2 = nullptr;
+
+    // Exercise state.
+    lesson::TaskTable taskText;
+    int taskCount = 0;
+    std::array<int, 11> order{}; // 1..10
+    int questionNo = 0;
+    int bank = 0;
+    QString expectedText;
+    QString baseDir;
+    QString taskNo;
+    QString pupilName;
+    // The lesson folder the handlers use: the full path, while Label3 may show it shortened.
+    QString lessonDir;
+    QFont fd1Font;
+
+    void setRegionalSettings(const exercise::RegionalSettings &settings) { m_regional = settings; }
+    TImage *Image(int number) const; // Image2 .. Image11 by number
+
+    // Handlers.
+    void Button1Click();
+    void BitBtn5Click();
+    void Button5Click();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void SG1GetEditText(int ACol, int ARow, QString &Value);
+    void Button3Click();
+    void Button4Click();
+    void Button7Click();
+    void Button2Click();
+    void BitBtn3Click();
+    void BitBtn4Click();
+    void Button8Click();
+    void Timer1Timer();
+
+    // Routines.
+    void golos(const QString &name);
+    void udacha();
+    void neudacha();
+    void ended();
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void createControls();
+    void layoutPanels();
+    void showFolderInLabel3(const QString &path);
+    QString baseFile(const QString &name) const;
+
+    Seams m_seams;
+    exercise::RegionalSettings m_regional;
+    bool m_label3FollowsTree = false;
+};

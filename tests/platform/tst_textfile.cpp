@@ -1,0 +1,102 @@
+// The text reader and writer against byte fixtures: line ends, Ctrl-Z, blank lines, the code page.
+#include "platform/ioerror.h"
+#include "platform/textfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestTextFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void splitsLines_data();
+    void splitsLines();
+    void readsLongLine();
+    void roundTripsEveryHighByte();
+    void writesUnmappableAsQuestionMark();
+    void readsRealFile();
+    void missingFileIsFileNotFound();
+};
+
+void TestTextFile::splitsLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("empty file") << QByteArray() << QStringList();
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+    QTest::newRow("no line end at the end") << QByteArray("a\r\nb") << QStringList{"a", "b"};
+    QTest::newRow("lone CR ends a line") << QByteArray("a\rb\r") << QStringList{"a", "b"};
+    QTest::newRow("lone LF stays in the line") << QByteArray("a\nb\r\n") << QStringList{"a\nb"};
+    QTest::newRow("LF only file is one line") << QByteArray("A\n\nB\n") << QStringList{"A\n\nB\n"};
+    QTest::newRow("blank lines kept") << QByteArray("A\r\n\r\nB\r\n") << QStringList{"A", "", "B"};
+    QTest::newRow("ending in a blank line") << QByteArray("A\r\n\r\n") << QStringList{"A", ""};
+    QTest::newRow("only a line end") << QByteArray("\r\n") << QStringList{""};
+    QTest::newRow("CR then CR LF") << QByteArray("a\r\r\nb") << QStringList{"a", "", "b"};
+    QTest::newRow("Ctrl-Z in the middle") << QByteArray("a\r\nb\x1a" "c\r\nd\r\n") << QStringList{"a", "b"};
+    QTest::newRow("Ctrl-Z at the end") << QByteArray("a\r\n\x1a") << QStringList{"a"};
+    QTest::newRow("Ctrl-Z first") << QByteArray("\x1a" "a\r\n") << QStringList();
+    QTest::newRow("Ctrl-Z between CR and LF") << QByteArray("a\r\x1a\n") << QStringList{"a"};
+    QTest::newRow("Cyrillic") << QByteArray("\xea\xee\xf2\r\n\xf1\xee\xe1\xe0\xea\xe0")
+                              << QStringList{QStringLiteral("кот"), QStringLiteral("собака")};
+}
+
+void TestTextFile::splitsLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QCOMPARE(textfile::splitLines(bytes), lines);
+}
+
+void TestTextFile::readsLongLine()
+{
+    const QByteArray line(1 << 20, 'x');
+    const QStringList lines = textfile::splitLines(line + "\r\nend");
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.first().size(), line.size());
+}
+
+void TestTextFile::roundTripsEveryHighByte()
+{
+    QByteArray all;
+    for (int b = 0x80; b <= 0xff; ++b)
+        all.append(char(b));
+    const QString text = textfile::decode(all);
+    QCOMPARE(text.size(), 128);
+    QCOMPARE(textfile::encode(text), all);
+    QCOMPARE(textfile::decode("\xb8\xa8"), QStringLiteral("ёЁ"));
+}
+
+void TestTextFile::writesUnmappableAsQuestionMark()
+{
+    QCOMPARE(textfile::encodeLine(QStringLiteral("Zoë 😀 漢-Ж")), QByteArray("Zo? ? ?-\xc6\r\n"));
+    QVERIFY(!textfile::encode(QStringLiteral("😀漢")).contains(textfile::ctrlZ));
+}
+
+void TestTextFile::readsRealFile()
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("Menu.TXT"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\xd3\xf0\xee\xea 1\r\n\r\nLesson2\r\n");
+    file.close();
+    // Letter case of the name does not matter.
+    QCOMPARE(textfile::readLines(dir.filePath("menu.txt")), (QStringList{QStringLiteral("Урок 1"), "", "Lesson2"}));
+}
+
+void TestTextFile::missingFileIsFileNotFound()
+{
+    QTemporaryDir dir;
+    try {
+        textfile::readLines(dir.filePath("nothing.txt"));
+        QFAIL("no error");
+    } catch (const InOutError &e) {
+        QCOMPARE(e.code(), 2);
+        QCOMPARE(e.message(), QStringLiteral("File not found"));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestTextFile)
+#include "tst_textfile.moc"
