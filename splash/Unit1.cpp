@@ -1,0 +1,153 @@
+#include "splash/Unit1.h"
+
+#include "splash/animationplayer.h"
+#include "splash/clickimage.h"
+
+#include "platform/files.h"
+#include "platform/progressbar.h"
+#include "platform/screen.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QProcess>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor clNavy(0, 0, 128);
+const QColor clBlue(0, 0, 255);
+const QColor clInactiveCaption(191, 205, 219);
+const QColor darkGrey(60, 60, 60);
+
+void paintBackground(QWidget *widget, const QColor &color)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, color);
+    widget->setPalette(p);
+    widget->setAutoFillBackground(true);
+}
+
+// A picture that fills its place whatever the picture's own size.
+QLabel *stretchedImage(const QString &resource, QWidget *parent)
+{
+    auto *image = new QLabel(parent);
+    image->setPixmap(QPixmap(resource));
+    image->setScaledContents(true);
+    image->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    return image;
+}
+
+} // namespace
+
+TForm1::TForm1(Seams seams, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , m_seams(seams)
+{
+    setWindowTitle(QStringLiteral("Привет !"));
+    paintBackground(this, clNavy);
+    resize(screen::scaled(799), screen::scaled(544));
+    setWindowState(Qt::WindowMaximized);
+
+    Panel2 = new QFrame(this);
+    paintBackground(Panel2, clNavy);
+    Panel2->setFixedHeight(screen::scaled(65));
+    Image2 = stretchedImage(QStringLiteral(":/splash/banner.jpg"), Panel2);
+    auto *top = new QVBoxLayout(Panel2);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(Image2);
+
+    A1 = new AnimationPlayer(this);
+    A1->setColor(clBlue);
+
+    Image3 = stretchedImage(QStringLiteral(":/splash/title.jpg"), this);
+    Image3->hide();
+
+    Panel1 = new QFrame(this);
+    Panel1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Panel1->setLineWidth(1);
+    Panel1->setFixedHeight(screen::scaled(65));
+    paintBackground(Panel1, clInactiveCaption);
+
+    Image1 = new ClickImage(Panel1);
+    Image1->setGeometry(screen::scaledRect(16, 8, 97, 49));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/splash/ok.jpg")));
+    Image1->setScaledContents(true);
+    Image1->setToolTip(QStringLiteral("Начнём ?"));
+    Image1->setCursor(Qt::PointingHandCursor);
+    connect(Image1, &ClickImage::clicked, this, &TForm1::Image1Click);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(Panel2);
+    column->addWidget(A1, 1);
+    column->addWidget(Image3, 1);
+    column->addWidget(Panel1);
+
+    // Only a tick counter: placed as designed but never shown.
+    PB1 = new TProgressBar(this);
+    PB1->setGeometry(screen::scaledRect(456, 192, 150, 20));
+    PB1->setMax(100);
+    PB1->hide();
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    Timer1->start();
+}
+
+QString TForm1::quizExecutable()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("velgo.exe");
+#else
+    return QStringLiteral("velgo");
+#endif
+}
+
+bool TForm1::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QWidget::event(event);
+}
+
+void TForm1::FormActivate()
+{
+    // Coming back from another program restarts nothing.
+    if (m_activated)
+        return;
+    m_activated = true;
+
+    try {
+        A1->open(QStringLiteral("gimn.avi"));
+        A1->play();
+    } catch (const std::exception &) {
+        A1->hide();
+        Image3->show();
+    }
+    golos(QStringLiteral("Robot.wav"));
+    Timer1->start();
+    paintBackground(Panel1, darkGrey);
+}
+
+void TForm1::Timer1Timer()
+{
+    PB1->setPosition(PB1->Position() + 1);
+    if (PB1->Position() >= PB1->Max()) {
+        Timer1->stop();
+        PB1->setPosition(0);
+        PB1->hide();
+        A1->stop();
+    }
+}
+
+void TForm1::Image1Click()
+{
+    golos(QStringLiteral("W.wav"));
+    m_seams.sleeper.sleep(2000);
+    const QString quiz = files::findFile(quizExecutable());
+    if (!quiz.isEmpty())
+        QProcess::startDetached(QDir::current().absoluteFilePath(quiz), {}, QDir::currentPath());
+    close();
+}

@@ -1,0 +1,70 @@
+#include "splash/animationplayer.h"
+
+#include "platform/ioerror.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+// The system timer never ticks faster than this.
+constexpr int shortestTick = 10;
+} // namespace
+
+AnimationPlayer::AnimationPlayer(QWidget *parent)
+    : QWidget(parent)
+{
+    setAutoFillBackground(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, [this] { showFrame((m_frame + 1) % frameCount()); });
+}
+
+void AnimationPlayer::open(const QString &fileName)
+{
+    stop();
+    m_decoder.reset();
+    m_picture = QImage();
+    update();
+    m_decoder.emplace(AviClip::open(fileName));
+    const qint64 ms = std::llround(m_decoder->clip().microsecondsPerFrame() / 1000.0);
+    m_timer.setInterval(int(std::clamp<qint64>(ms, shortestTick, 60000)));
+    showFrame(0);
+}
+
+void AnimationPlayer::play()
+{
+    if (!isOpen())
+        throw AppError(QStringLiteral("Cannot open AVI"));
+    showFrame(0);
+    m_timer.start();
+}
+
+void AnimationPlayer::stop()
+{
+    m_timer.stop();
+    if (isOpen())
+        showFrame(0);
+}
+
+void AnimationPlayer::setColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, color);
+    setPalette(p);
+}
+
+void AnimationPlayer::showFrame(int index)
+{
+    m_frame = index;
+    m_picture = m_decoder->seek(index);
+    update();
+}
+
+void AnimationPlayer::paintEvent(QPaintEvent *)
+{
+    if (m_picture.isNull())
+        return;
+    QPainter painter(this);
+    const QPoint corner((width() - m_picture.width()) / 2, (height() - m_picture.height()) / 2);
+    painter.drawImage(corner, m_picture);
+}
