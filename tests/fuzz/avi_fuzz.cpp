@@ -1,0 +1,23 @@
+// Feeds arbitrary bytes to the AVI reader and decodes every frame of whatever it accepts.
+#include "platform/ioerror.h"
+#include "splash/avi/aviclip.h"
+#include "splash/avi/framedecoder.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    try {
+        const AviClip clip = AviClip::fromBytes(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+        // Huge canvases are legal but only slow the search down; their decoding is the same code.
+        if (qint64(clip.size().width()) * clip.size().height() > 512 * 512)
+            return 0;
+        FrameDecoder decoder(clip);
+        for (int n = 0; n < clip.frameCount(); ++n)
+            decoder.seek(n);
+        decoder.seek(0);
+    } catch (const AppError &) {
+    }
+    return 0;
+}
