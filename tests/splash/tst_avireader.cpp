@@ -7,6 +7,7 @@
 #include "splash/avi/framedecoder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,6 +104,7 @@ private slots:
     void refuses();
     void cutAnywhereIsRefusedOrWhole();
     void opensByNameWhateverTheCase();
+    void shippedClipPlays();
 };
 
 void TestAviReader::decodesFrames_data()
@@ -306,6 +308,20 @@ void TestAviReader::opensByNameWhateverTheCase()
     QCOMPARE(AviClip::open(folder.filePath(QStringLiteral("gimn.avi"))).frameCount(), 2);
     QVERIFY_THROWS_EXCEPTION(AppError, AviClip::open(folder.filePath(QStringLiteral("other.avi"))));
     QVERIFY_THROWS_EXCEPTION(AppError, AviClip::open(folder.path()));
+}
+
+// The intro clip in the sample folder is one the reader takes, small enough to ship.
+void TestAviReader::shippedClipPlays()
+{
+    const QString path = QStringLiteral(VELGO_SOURCE_DIR "/sample/gimn.avi");
+    QVERIFY(QFileInfo(path).size() < 2 * 1024 * 1024);
+    const AviClip clip = AviClip::open(path);
+    QCOMPARE(clip.format().compression, FrameFormat::Rle8);
+    QVERIFY(clip.frameCount() >= 24);
+    QVERIFY(clip.microsecondsPerFrame() >= 40000 && clip.microsecondsPerFrame() <= 200000);
+    FrameDecoder decoder(clip);
+    const QImage first = decoder.seek(0);
+    QVERIFY(decoder.seek(clip.frameCount() / 2) != first);
 }
 
 QTEST_GUILESS_MAIN(TestAviReader)
