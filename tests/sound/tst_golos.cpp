@@ -58,9 +58,9 @@ void play(SdlSoundOutput &player, const QStringList &steps)
     }
 }
 
-QByteArray record(const QString &wavPath, const std::function<void()> &calls)
+QByteArray record(const QString &sink, const QString &wavPath, const std::function<void()> &calls)
 {
-    SinkRecorder recorder(wavPath);
+    SinkRecorder recorder(sink, wavPath);
     if (!recorder.start())
         return {};
     calls();
@@ -79,7 +79,7 @@ private slots:
     void initTestCase()
     {
         VELGO_REQUIRE_SINK();
-        QVERIFY(m_folder.dir().size() > 0);
+        QVERIFY(m_sink.open());
         QVERIFY(QDir::setCurrent(m_folder.dir()));
     }
 
@@ -115,7 +115,7 @@ private slots:
         QFETCH(bool, leftOpen);
 
         SdlSoundOutput player;
-        const QByteArray wav = record(m_out.filePath(QStringLiteral("heard.wav")), [&] {
+        const QByteArray wav = record(m_sink.name(), m_out.filePath(QStringLiteral("heard.wav")), [&] {
             play(player, steps);
             QThread::msleep(2300); // room for the last sound to finish
         });
@@ -156,7 +156,7 @@ private slots:
         qunsetenv("PULSE_CLIENTCONFIG");
         qunsetenv("SDL_AUDIODRIVER");
 
-        const QByteArray wav = record(m_out.filePath(QStringLiteral("back.wav")), [&] {
+        const QByteArray wav = record(m_sink.name(), m_out.filePath(QStringLiteral("back.wav")), [&] {
             player.golos(QStringLiteral("short.wav"));
             QThread::msleep(800);
         });
@@ -166,6 +166,7 @@ private slots:
     }
 
 private:
+    TestSink m_sink;
     SoundFolder m_folder;
     QTemporaryDir m_out;
 };
