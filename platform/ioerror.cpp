@@ -43,7 +43,8 @@ int InOutError::codeForErrno(int err)
     case EBUSY:
     case ETXTBSY: return SharingViolation;
     case ENOSPC:
-    case EDQUOT: return DiskFull;
+    case EDQUOT:
+    case EFBIG: return DiskFull;
     case EIO: return 23; // the data error a failing disk gives
     default: return 1000 + err; // kept apart from the codes above, still telling which errno it was
     }

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include <utility>
+
 TStringGrid::TStringGrid(int columns, int rows, QWidget *parent)
     : QTableWidget(rows, columns, parent)
 {
@@ -80,26 +82,25 @@ void TStringGrid::openEditor()
 
 void TStringGrid::mousePressEvent(QMouseEvent *event)
 {
+    // The click that brought the focus here is a new choice even on the current cell.
+    const bool newChoice = std::exchange(m_focusArrivedByClick, false);
     // Only a left click on a cell chooses it; the blank area and the right button choose nothing.
     if (event->button() != Qt::LeftButton) {
         event->accept();
         return;
     }
     const QModelIndex clicked = indexAt(event->position().toPoint());
-    const bool hadFocus = hasFocus() || isAncestorOf(QApplication::focusWidget());
     if (!clicked.isValid()) {
-        setFocus(Qt::MouseFocusReason);
         event->accept();
         return;
     }
-    // A click on the current cell while the grid already has the focus is a click into the
+    // A click on the current cell while the grid already had the focus is a click into the
     // editor, not a new choice.
-    if (clicked == currentIndex() && hadFocus) {
+    if (clicked == currentIndex() && !newChoice) {
         openEditor();
         event->accept();
         return;
     }
-    setFocus(Qt::MouseFocusReason);
     select(clicked.row(), clicked.column());
     event->accept();
 }
@@ -173,6 +174,8 @@ void TStringGrid::keyPressEvent(QKeyEvent *event)
 void TStringGrid::focusInEvent(QFocusEvent *event)
 {
     QTableWidget::focusInEvent(event);
+    // A click gives the focus before the press itself arrives; remember that it came from outside.
+    m_focusArrivedByClick = event->reason() == Qt::MouseFocusReason;
     // The focus arriving (by keyboard or from the program) shows the editor but judges nothing.
     if (event->reason() != Qt::MouseFocusReason && !indexWidget(currentIndex()))
         openEditor();
@@ -181,6 +184,17 @@ void TStringGrid::focusInEvent(QFocusEvent *event)
 bool TStringGrid::eventFilter(QObject *watched, QEvent *event)
 {
     auto *editor = qobject_cast<QLineEdit *>(watched);
+    if (editor && event->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason && !hasFocus())
+        m_focusArrivedByClick = true;
+    if (editor && event->type() == QEvent::MouseButtonPress
+        && std::exchange(m_focusArrivedByClick, false)) {
+        // The editor was left standing over the current cell and the pupil clicked it from outside.
+        const QModelIndex current = currentIndex();
+        editor->setText(editText(current.row(), current.column()));
+        editor->selectAll();
+        return true;
+    }
     if (editor && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool atStart = editor->cursorPosition() == 0 && !editor->hasSelectedText();

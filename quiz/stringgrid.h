@@ -39,6 +39,8 @@ private:
     QString editText(int row, int column);
     // A key that moves the current cell: the cell it moves to, or an invalid index.
     QModelIndex moveTarget(const QKeyEvent *event, bool caretAtStart, bool caretAtEnd) const;
+
+    bool m_focusArrivedByClick = false;
 };
 
 // Draws a cell's text 2 pixels in from its top left corner, clipped to the cell, and gives the

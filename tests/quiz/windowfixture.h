@@ -39,9 +39,17 @@ struct WindowFixture
         form = std::make_unique<TForm1>(fakes.seams());
         form->resize(1280, 900);
         form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            qWarning("window not exposed");
+        activate();
         return *form;
+    }
+
+    // Focus only moves inside the active window, and the grid's judgement depends on focus; a
+    // closed dialog does not always hand the activation back offscreen.
+    void activate()
+    {
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get()))
+            qWarning("window not active");
     }
 
     // Load with the given name typed into the input box (OK), or Cancel when name is null.
@@ -56,6 +64,7 @@ struct WindowFixture
             static_cast<QDialog *>(box)->accept();
         });
         form->Button1Click();
+        activate();
     }
 
     void selectLesson(int row)
@@ -75,6 +84,7 @@ struct WindowFixture
             }
         });
         action();
+        activate();
         return text;
     }
 };

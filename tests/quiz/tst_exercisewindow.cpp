@@ -1,0 +1,411 @@
+// The exercise through the real window: Begin, Next, the grid's judgement driven by real mouse
+// and key events, Hint, Repeat, the end with its result line, a failed write and its retry, Exit.
+#include "windowfixture.h"
+
+#include "platform/errorbox.h"
+#include "platform/progressbar.h"
+#include "quiz/imagebox.h"
+#include "quiz/stringgrid.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+
+const QString lessonName = QStringLiteral("Урок");
+
+// A cell's centre in the grid's viewport, by task number.
+QPoint cellCentre(TStringGrid *grid, int task)
+{
+    const int row = (task - 1) / 5;
+    const int column = (task - 1) % 5;
+    return grid->visualRect(grid->model()->index(row, column)).center();
+}
+
+} // namespace
+
+class TestExerciseWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A base folder with a lesson of `tasks` tasks (pictures for all), loaded and shown.
+    void prepare(WindowFixture &f, int tasks)
+    {
+        writeLines(f.path("menu.txt"), {lessonName});
+        writeLesson(f.base.path(), lessonName, tasks);
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        for (int n = 1; n <= tasks; ++n)
+            QVERIFY(picture.save(QDir(f.path(lessonName)).filePath(QString::number(n) + ".bmp"), "BMP"));
+        f.open();
+        f.load(QStringLiteral("Ученик"));
+        f.selectLesson(0);
+        f.form->Button5Click();
+    }
+
+    // Begin with a fixed order of questions.
+    void begin(WindowFixture &f, const QList<int> &questions)
+    {
+        // Enough different numbers for either draw; the test sets the order itself after it.
+        f.fakes.random.values.clear();
+        for (int i = 0; i < 40; ++i)
+            f.fakes.random.values << (i + 0.5) / 40;
+        f.form->BitBtn1Click();
+        for (int k = 0; k < questions.size(); ++k)
+            f.form->order[k + 1] = questions[k];
+        f.fakes.sound.calls.clear();
+        f.fakes.sleeper.pauses.clear();
+    }
+
+    void clickNext(WindowFixture &f) { QTest::mouseClick(f.form->BitBtn2, Qt::LeftButton); }
+
+    // Clicks where a pointer would land: on the editor when it stands over the cell.
+    void clickCell(WindowFixture &f, int task, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QWidget *viewport = f.form->SG1->viewport();
+        const QPoint at = cellCentre(f.form->SG1, task);
+        QWidget *target = viewport->childAt(at);
+        if (target)
+            QTest::mouseClick(target, button, {}, target->mapFrom(viewport, at));
+        else
+            QTest::mouseClick(viewport, button, {}, at);
+    }
+
+    QString resultFile(WindowFixture &f)
+    {
+        QFile file(f.path("rezultat.txt"));
+        return file.open(QIODevice::ReadOnly) ? textfile::decode(file.readAll()) : QString();
+    }
+
+private slots:
+    void beginDraws();
+    void nextPlaysQuestion();
+    void nextWithoutPictureLeavesBar();
+    void judgementByMouse();
+    void judgementAfterNext();
+    void judgementByKeys();
+    void judgementOutsideQuestions();
+    void editorTypingChangesCellOnly();
+    void hintAndRepeat();
+    void endWritesResultLine();
+    void failedWriteIsRetried();
+    void exitPlaysFarewellAndCloses();
+};
+
+void TestExerciseWindow::beginDraws()
+{
+    WindowFixture f;
+    f.fakes.random.values = {0.99, 0.0, 0.5};
+    prepare(f, 0);
+    f.form->BitBtn1Click();
+    // No tasks: every question is task 1.
+    for (int k = 1; k <= 10; ++k)
+        QCOMPARE(f.form->order[k], 1);
+    QCOMPARE(f.fakes.random.reseeds, 1);
+    QCOMPARE(f.form->questionNo, 0);
+    QCOMPARE(f.form->Label1->text(), QStringLiteral("Щёлкнете по кнопке \"Дальше\""));
+    QVERIFY(f.form->BitBtn2->isVisible());
+    QVERIFY(!f.form->BitBtn1->isVisible());
+    QVERIFY(!f.form->Image14->isVisible());
+    QVERIFY(!f.form->Label3->isVisible());
+    QVERIFY(f.form->SB1->isVisible() && f.form->ProgressBar1->isVisible() && f.form->Label2->isVisible());
+    QVERIFY(f.form->ListBox1->isVisible()); // it was visible, and Begin leaves it
+
+    // Eleven tasks: ten different numbers.
+    WindowFixture g;
+    prepare(g, 11);
+    g.fakes.random.values = {0.1, 0.1, 0.2, 0.3, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 0.95, 0.05, 0.15};
+    g.form->BitBtn1Click();
+    QSet<int> distinct;
+    for (int k = 1; k <= 10; ++k)
+        distinct.insert(g.form->order[k]);
+    QCOMPARE(distinct.size(), 10);
+}
+
+void TestExerciseWindow::nextPlaysQuestion()
+{
+    WindowFixture f;
+    prepare(f, 12);
+    begin(f, {7});
+    f.form->ProgressBar1->setPosition(50);
+    clickNext(f);
+    QCOMPARE(f.fakes.sound.calls, (QStringList{f.path("W.wav"), QDir(f.path(lessonName)).filePath("7.wav")}));
+    QCOMPARE(f.fakes.sleeper.pauses, QList<int>{2000});
+    QCOMPARE(f.form->questionNo, 1);
+    QCOMPARE(f.form->taskNo, QStringLiteral("7"));
+    QCOMPARE(f.form->Edit1->text(), QStringLiteral("7"));
+    QCOMPARE(f.form->Label1->text(), QStringLiteral("ВАШ БАНК:"));
+    QCOMPARE(f.form->Image1->picture().size(), QSize(40, 30));
+    QCOMPARE(f.form->ProgressBar1->Position(), 0);
+    for (QWidget *w : {(QWidget *)f.form->Button3, (QWidget *)f.form->Button4, (QWidget *)f.form->BitBtn3,
+                       (QWidget *)f.form->BitBtn4})
+        QVERIFY(w->isVisible());
+    QVERIFY(!f.form->ListBox1->isVisible());
+}
+
+void TestExerciseWindow::nextWithoutPictureLeavesBar()
+{
+    WindowFixture f;
+    prepare(f, 12);
+    QFile::remove(QDir(f.path(lessonName)).filePath("5.bmp"));
+    writeBytes(QDir(f.path(lessonName)).filePath("6.bmp"), "not a picture");
+    begin(f, {5, 6});
+    for (int q = 1; q <= 2; ++q) {
+        const QPixmap before = f.form->Image1->picture();
+        f.form->ProgressBar1->setPosition(77);
+        clickNext(f);
+        QCOMPARE(f.form->questionNo, q);
+        QCOMPARE(f.form->Edit1->text(), QString::number(4 + q));
+        QCOMPARE(f.fakes.sound.calls.last(), QDir(f.path(lessonName)).filePath(QString::number(4 + q) + ".wav"));
+        QCOMPARE(f.form->ProgressBar1->Position(), 77);
+        QCOMPARE(f.form->Image1->picture().cacheKey(), before.cacheKey());
+    }
+}
+
+void TestExerciseWindow::judgementByMouse()
+{
+    WindowFixture f;
+    prepare(f, 12);
+    begin(f, {3});
+    clickNext(f);
+    f.fakes.sound.calls.clear();
+
+    clickCell(f, 3); // right
+    QCOMPARE(f.form->bank, 20);
+    QVERIFY(f.form->Image(2)->isVisible());
+    QCOMPARE(f.form->Label7->text(), QStringLiteral("МОЛОДЕЦ !"));
+    QVERIFY(f.form->Label9->isVisible());
+    clickCell(f, 6); // wrong
+    QCOMPARE(f.form->bank, 10);
+    QVERIFY(!f.form->Image(2)->isVisible());
+    QCOMPARE(f.form->Label7->text(), QStringLiteral("ВНИМАТЕЛЬНЕЙ !"));
+    QCOMPARE(f.form->Edit2->text(), QStringLiteral("6"));
+    clickCell(f, 3); // right again
+    QCOMPARE(f.form->bank, 30);
+    QVERIFY(f.form->Image(2)->isVisible());
+    QCOMPARE(f.fakes.sound.calls, (QStringList{f.path("da.wav"), f.path("net.wav"), f.path("da.wav")}));
+
+    // A click into the editor of the current cell, a right click, the blank area: nothing.
+    clickCell(f, 3);
+    clickCell(f, 8, Qt::RightButton);
+    const QRect cells = f.form->SG1->visualRect(f.form->SG1->model()->index(6, 4));
+    QTest::mouseClick(f.form->SG1->viewport(), Qt::LeftButton, {}, cells.bottomRight() + QPoint(20, 5));
+    QCOMPARE(f.form->bank, 30);
+    QCOMPARE(f.fakes.sound.calls.size(), 3);
+}
+
+void TestExerciseWindow::judgementAfterNext()
+{
+    WindowFixture f;
+    prepare(f, 12);
+    begin(f, {3, 9, 9});
+    clickNext(f);
+    clickCell(f, 3);
+    QCOMPARE(f.form->bank, 20);
+    // After "Дальше" one click judges the clicked cell only.
+    clickNext(f);
+    QVERIFY(!f.form->SG1->hasFocus());
+    f.fakes.sound.calls.clear();
+    clickCell(f, 9);
+    QCOMPARE(f.form->bank, 40);
+    QCOMPARE(f.fakes.sound.calls, QStringList{f.path("da.wav")});
+    QVERIFY(f.form->Image(3)->isVisible());
+    // The same answer again: the cell already current is a new choice after "Дальше".
+    clickNext(f);
+    f.fakes.sound.calls.clear();
+    clickCell(f, 9);
+    QCOMPARE(f.form->bank, 60);
+    QCOMPARE(f.fakes.sound.calls, QStringList{f.path("da.wav")});
+    QVERIFY(f.form->Image(4)->isVisible());
+}
+
+void TestExerciseWindow::judgementByKeys()
+{
+    WindowFixture f;
+    prepare(f, 12);
+    begin(f, {7});
+    clickNext(f);
+    clickCell(f, 1); // wrong: -10, the editor stands on cell 1 with its text selected
+    QCOMPARE(f.form->bank, -10);
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && f.form->SG1->isAncestorOf(editor));
+
+    QTest::keyClick(editor, Qt::Key_Right); // whole text selected: moves to cell 2
+    QCOMPARE(f.form->Edit2->text(), QStringLiteral("2"));
+    QCOMPARE(f.form->bank, -20);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // cell 7: right
+    QCOMPARE(f.form->Edit2->text(), QStringLiteral("7"));
+    QCOMPARE(f.form->bank, 0);
+    QVERIFY(f.form->Image(2)->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier); // cell 35
+    QCOMPARE(f.form->Edit2->text(), QStringLiteral("35"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier); // cell 1
+    QCOMPARE(f.form->Edit2->text(), QStringLiteral("1"));
+    QCOMPARE(f.form->bank, -20);
+    // At the grid's edge an arrow moves nothing and judges nothing; so does a plain Home.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    QCOMPARE(f.form->bank, -20);
+    // With the caret inside the text, Left moves the caret, not the cell.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QCOMPARE(f.form->Edit2->text(), QStringLiteral("1"));
+    QCOMPARE(f.form->bank, -20);
+}
+
+void TestExerciseWindow::judgementOutsideQuestions()
+{
+    WindowFixture f;
+    prepare(f, 12);
+    // Before the first question every choice is wrong and counts.
+    clickCell(f, 4);
+    QCOMPARE(f.form->bank, -10);
+    QCOMPARE(f.form->Label7->text(), QStringLiteral("ВНИМАТЕЛЬНЕЙ !"));
+    for (int k = 2; k <= 11; ++k)
+        QVERIFY(!f.form->Image(k)->isVisible());
+    // A second Show task writes the current cell's text: nothing is judged.
+    f.form->Button5Click();
+    QCOMPARE(f.form->bank, -10);
+
+    begin(f, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    for (int q = 0; q < 11; ++q)
+        f.form->BitBtn2Click();
+    QCOMPARE(f.form->questionNo, 11);
+    const int finalBank = f.form->bank;
+    const QString caption = f.form->Label7->text();
+    f.fakes.sound.calls.clear();
+    // After the end: the sound and the score change, nothing else.
+    clickCell(f, 1);
+    QCOMPARE(f.fakes.sound.calls, QStringList{f.path("da.wav")});
+    QCOMPARE(f.form->bank, finalBank + 20);
+    QCOMPARE(f.form->Label7->text(), caption);
+    QVERIFY(!f.form->Label9->isVisible());
+}
+
+void TestExerciseWindow::editorTypingChangesCellOnly()
+{
+    WindowFixture f;
+    prepare(f, 12);
+    begin(f, {2});
+    clickNext(f);
+    clickCell(f, 2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("слово2"));
+    QCOMPARE(editor->selectedText(), QStringLiteral("слово2"));
+    for (const QChar ch : QStringLiteral("кот"))
+        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    QCOMPARE(f.form->SG1->Cells(1, 0), QStringLiteral("кот"));
+    QCOMPARE(f.form->taskText[2], QStringLiteral("слово2"));
+    QCOMPARE(f.form->bank, 20); // typing judged nothing
+}
+
+void TestExerciseWindow::hintAndRepeat()
+{
+    WindowFixture f;
+    prepare(f, 12);
+    begin(f, {4});
+    clickNext(f);
+    f.fakes.sound.calls.clear();
+    QTest::mouseClick(f.form->Button3, Qt::LeftButton);
+    QTest::mouseClick(f.form->Button3, Qt::LeftButton);
+    QCOMPARE(f.form->bank, -10);
+    QCOMPARE(f.form->Label8->text(), QStringLiteral("слово4"));
+    QVERIFY(f.form->Label8->isVisible());
+    QTest::mouseClick(f.form->Button4, Qt::LeftButton);
+    QCOMPARE(f.fakes.sound.calls, (QStringList{f.path("W.wav"), f.path("W.wav"),
+                                               QDir(f.path(lessonName)).filePath("4.wav")}));
+    QVERIFY(f.fakes.sleeper.pauses == QList<int>{2000}); // no pause after a hint or a repeat
+    // The next question hides the hint again.
+    clickNext(f);
+    QVERIFY(!f.form->Label8->isVisible());
+}
+
+void TestExerciseWindow::endWritesResultLine()
+{
+    WindowFixture f;
+    prepare(f, 12);
+    f.form->pupilName.clear();
+    exercise::RegionalSettings settings;
+    settings.shortDate = QStringLiteral("dd/MM/yyyy");
+    settings.dateSeparator = QStringLiteral(".");
+    f.form->setRegionalSettings(settings);
+    begin(f, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    for (int q = 1; q <= 10; ++q) {
+        clickNext(f);
+        if (q <= 3)
+            clickCell(f, q + 1); // wrong
+    }
+    f.fakes.sound.calls.clear();
+    clickNext(f);
+    QCOMPARE(f.form->questionNo, 11);
+    QCOMPARE(f.fakes.sound.calls, (QStringList{f.path("W.wav"), f.path("da.wav")}));
+    QCOMPARE(resultFile(f), QStringLiteral("05.03.2004,9:07:03,Неизвестный--30  баллов.\r\n"));
+    QCOMPARE(f.form->Label1->text(), QStringLiteral("Вы  набрали  -30  баллов !"));
+    QCOMPARE(f.form->Label1->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(f.form->Label2->text(), QStringLiteral("  ...   и напоследок  !"));
+    QVERIFY(f.form->Button7->isVisible());
+    QVERIFY(f.form->Image14->isVisible());
+    QVERIFY(f.form->SG1->isVisible());
+    for (QWidget *w : {(QWidget *)f.form->BitBtn2, (QWidget *)f.form->Button2, (QWidget *)f.form->Button3,
+                       (QWidget *)f.form->Button4, (QWidget *)f.form->Button8, (QWidget *)f.form->BitBtn3,
+                       (QWidget *)f.form->BitBtn4, (QWidget *)f.form->ProgressBar1})
+        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+}
+
+void TestExerciseWindow::failedWriteIsRetried()
+{
+    WindowFixture f;
+    prepare(f, 12);
+    writeBytes(f.path("rezultat.txt"), textfile::encodeLine(QStringLiteral("earlier line")));
+    // The results file is held open for writing by another program.
+    QDir(f.base.path()).rename("rezultat.txt", "kept.txt");
+    QDir(f.base.path()).mkdir("rezultat.txt");
+    begin(f, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    for (int q = 1; q <= 10; ++q)
+        clickNext(f);
+
+    const QString shown = f.errorBoxOf([&] { clickNext(f); });
+    QCOMPARE(shown, QStringLiteral("File access denied."));
+    QVERIFY(f.form->BitBtn2->isVisible());
+    QVERIFY(!f.form->Button7->isVisible());
+
+    // The cause gone, the next press writes the line once.
+    QDir(f.base.path()).rmdir("rezultat.txt");
+    QDir(f.base.path()).rename("kept.txt", "rezultat.txt");
+    clickNext(f);
+    QCOMPARE(f.form->questionNo, 12);
+    QCOMPARE(resultFile(f), QStringLiteral("earlier line\r\n05.03.2004,9:07:03,Ученик-0  баллов.\r\n")
+                                .replace("05.03.2004", exercise::formatDate(QDate(2004, 3, 5),
+                                                                            exercise::RegionalSettings::fromLocale(QLocale::system())))
+                                .replace("9:07:03", exercise::formatTime(QTime(9, 7, 3),
+                                                                         exercise::RegionalSettings::fromLocale(QLocale::system()))));
+    QVERIFY(f.form->Button7->isVisible());
+}
+
+void TestExerciseWindow::exitPlaysFarewellAndCloses()
+{
+    WindowFixture f;
+    prepare(f, 12);
+    begin(f, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    for (int q = 1; q <= 11; ++q)
+        clickNext(f);
+    f.fakes.sound.calls.clear();
+    f.fakes.sleeper.pauses.clear();
+    QTest::mouseClick(f.form->Button7, Qt::LeftButton);
+    QCOMPARE(f.fakes.sound.calls, QStringList{f.path("W.wav")});
+    QCOMPARE(f.fakes.sleeper.pauses, QList<int>{3000});
+    QVERIFY(!f.form->isVisible());
+}
+
+int main(int argc, char *argv[])
+{
+    VelgoApplication app(argc, argv);
+    VelgoApplication::setTitle(QStringLiteral("Velgo"));
+    TestExerciseWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_exercisewindow.moc"
