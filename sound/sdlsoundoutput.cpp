@@ -80,7 +80,7 @@ void SdlSoundOutput::reportFailure()
     if (m_failureReported)
         return;
     m_failureReported = true;
-    qWarning("velgo: no sound: %s", SDL_GetError());
+    qWarning("sound: no audio device, sounds stay silent: %s", SDL_GetError());
 }
 
 void SdlSoundOutput::closeSound()
