@@ -1,7 +1,8 @@
 #include "tones.h"
 
+#include "littleendian.h"
+
 #include <QFile>
-#include <QtEndian>
 
 #include <cmath>
 #include <numbers>
@@ -10,29 +11,7 @@ namespace tones {
 
 namespace {
 
-void put16(QByteArray &out, quint16 v)
-{
-    char b[2];
-    qToLittleEndian(v, b);
-    out.append(b, 2);
-}
-
-void put32(QByteArray &out, quint32 v)
-{
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
-}
-
-quint32 get32(const QByteArray &in, qsizetype at)
-{
-    return qFromLittleEndian<quint32>(in.constData() + at);
-}
-
-quint16 get16(const QByteArray &in, qsizetype at)
-{
-    return qFromLittleEndian<quint16>(in.constData() + at);
-}
+using namespace littleendian;
 
 constexpr int kWindow = kRate / 100;
 constexpr int kSilent = 0;

@@ -1,24 +1,12 @@
 #include "aviwriter.h"
 
-#include <QtEndian>
+#include "littleendian.h"
 
 namespace aviwriter {
 
 namespace {
 
-void put32(QByteArray &out, quint32 v)
-{
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
-}
-
-void put16(QByteArray &out, quint16 v)
-{
-    char b[2];
-    qToLittleEndian(v, b);
-    out.append(b, 2);
-}
+using namespace littleendian;
 
 QByteArray chunk(const char *id, const QByteArray &data)
 {
