@@ -127,7 +127,9 @@ void TForm1::FormActivate()
         Image3->show();
     }
     golos(QStringLiteral("Robot.wav"));
-    Timer1->start();
+    // Already running since the window was made: enabling it again must not restart its count.
+    if (!Timer1->isActive())
+        Timer1->start();
     paintBackground(Panel1, darkGrey);
 }
 
