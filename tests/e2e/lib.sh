@@ -1,0 +1,183 @@
+# Sourced by the end-to-end scripts: a fresh copy of the ship folder, a display (the test
+# command's, or one of our own), windows found by name, clicks at design positions, screenshots.
+# Every process started here is stopped when the script exits, however it exits.
+set -euo pipefail
+
+E2E_PIDS=()
+E2E_TMP=""
+E2E_XVFB_PID=""
+E2E_WM_PID=""
+E2E_SHOTS=""
+E2E_NAME=$(basename "$0" .sh)
+
+e2e_log() { echo "[$E2E_NAME $(date +%T)] $*"; }
+
+e2e_fail() {
+  echo "[$E2E_NAME] FAIL: $*" >&2
+  if [ -n "$E2E_SHOTS" ] && [ -n "${DISPLAY:-}" ]; then
+    e2e_shot failure || true
+  fi
+  local log
+  for log in "$E2E_TMP"/*.log; do
+    [ -s "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }
+  done 2>/dev/null || true
+  exit 1
+}
+
+e2e_cleanup() {
+  local i pid
+  for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+    pid=${E2E_PIDS[i]}
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${E2E_PIDS[@]}"; do
+    for _ in $(seq 1 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+  done
+  [ -n "$E2E_WM_PID" ] && kill "$E2E_WM_PID" 2>/dev/null || true
+  [ -n "$E2E_XVFB_PID" ] && kill "$E2E_XVFB_PID" 2>/dev/null || true
+  [ -n "$E2E_TMP" ] && rm -rf "$E2E_TMP"
+  return 0
+}
+
+# e2e_begin SHIP_DIR SHOTS_DIR: the ship folder copied into a fresh temporary folder (the
+# current folder from then on), the display made ready, the screenshot folder created.
+e2e_begin() {
+  local ship=$1
+  E2E_SHOTS=$2
+  trap e2e_cleanup EXIT
+  trap 'exit 130' INT TERM HUP PIPE
+  [ -x "$ship/velgo" ] && [ -x "$ship/splash" ] || e2e_fail "no programs in $ship"
+  mkdir -p "$E2E_SHOTS"
+  E2E_TMP=$(mktemp -d /tmp/velgo-e2e.XXXXXX)
+  mkdir "$E2E_TMP/run"
+  cp -r "$ship/." "$E2E_TMP/run/"
+  cd "$E2E_TMP/run"
+  e2e_display
+}
+
+# The test command's display when it answers; otherwise an Xvfb of our own (it picks a free
+# display number itself) with openbox, since without a window manager nothing maximizes.
+e2e_display() {
+  if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+    return 0
+  fi
+  local fdfile="$E2E_TMP/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+  E2E_XVFB_PID=$!
+  for _ in $(seq 1 100); do [ -s "$fdfile" ] && break; sleep 0.1; done
+  [ -s "$fdfile" ] || e2e_fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$fdfile")"
+  openbox >/dev/null 2>&1 &
+  E2E_WM_PID=$!
+  for _ in $(seq 1 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+  e2e_log "own display $DISPLAY"
+}
+
+# e2e_start NAME PROGRAM: starts the program from the current folder; its pid goes to E2E_PID.
+e2e_start() {
+  local name=$1 program=$2
+  "./$program" >"$E2E_TMP/$name.log" 2>&1 &
+  E2E_PID=$!
+  E2E_PIDS+=("$E2E_PID")
+}
+
+# e2e_wait_window TITLE SECONDS [PID]: prints the id of the visible window with exactly this
+# title (of that process, when given) once it is there.
+e2e_wait_window() {
+  local title=$1 seconds=$2 pid=${3:-} found
+  local args=(--onlyvisible --name "^${title}\$")
+  [ -n "$pid" ] && args=(--all --pid "$pid" "${args[@]}")
+  for _ in $(seq 1 $((seconds * 10))); do
+    found=$(xdotool search "${args[@]}" 2>/dev/null | head -n1 || true)
+    if [ -n "$found" ]; then
+      echo "$found"
+      return 0
+    fi
+    sleep 0.1
+  done
+  e2e_fail "no window \"$title\" within ${seconds} s"
+}
+
+# e2e_wait_no_window TITLE SECONDS PID: waits until the process shows no such window.
+e2e_wait_no_window() {
+  local title=$1 seconds=$2 pid=$3
+  for _ in $(seq 1 $((seconds * 10))); do
+    xdotool search --all --pid "$pid" --onlyvisible --name "^${title}\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  e2e_fail "window \"$title\" still there after ${seconds} s"
+}
+
+# e2e_wait_exit PID SECONDS: the process has ended within that time.
+e2e_wait_exit() {
+  local pid=$1 seconds=$2
+  for _ in $(seq 1 $((seconds * 10))); do
+    if ! kill -0 "$pid" 2>/dev/null || [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" = Z ]; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  e2e_fail "process $pid still running after ${seconds} s"
+}
+
+e2e_window_pid() {
+  xprop -id "$1" _NET_WM_PID | awk '{print $NF}'
+}
+
+# Window size and place on the root window: sets WIN_X WIN_Y WIN_W WIN_H.
+e2e_geometry() {
+  local info
+  info=$(xwininfo -id "$1")
+  WIN_X=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+  WIN_Y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+  WIN_W=$(awk '/Width:/ {print $NF}' <<<"$info")
+  WIN_H=$(awk '/Height:/ {print $NF}' <<<"$info")
+}
+
+# The windows were laid out at 120 pixels per inch and Qt scales them by its logical DPI over
+# 120: Xft.dpi when the X resources give one, 96 otherwise.
+e2e_dpi() {
+  local dpi
+  dpi=$(xprop -root RESOURCE_MANAGER 2>/dev/null | grep -o 'Xft.dpi:[[:space:]]*[0-9.]*' | awk '{print $NF}' || true)
+  echo "${dpi:-96}"
+}
+
+# e2e_scaled DESIGN_PIXELS: the same rounding as the programs use.
+e2e_scaled() {
+  awk -v v="$1" -v dpi="${E2E_DPI:=$(e2e_dpi)}" 'BEGIN { x = v * dpi / 120; printf "%d\n", (x < 0 ? -int(-x + 0.5) : int(x + 0.5)) }'
+}
+
+# e2e_click WINDOW X Y: a left click at pixel X,Y inside the window.
+e2e_click() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+# e2e_click_control WINDOW PARENT_X PARENT_Y X Y W H: a click in the middle of a control placed
+# at design X,Y with design size W × H inside a parent whose top left is at pixel PARENT_X,PARENT_Y.
+e2e_click_control() {
+  local win=$1 px=$2 py=$3 x=$4 y=$5 w=$6 h=$7
+  e2e_click "$win" $((px + $(e2e_scaled "$x") + $(e2e_scaled "$w") / 2)) \
+    $((py + $(e2e_scaled "$y") + $(e2e_scaled "$h") / 2))
+}
+
+# e2e_type TEXT: typed into the focused window, character by character (UTF-8 is fine).
+e2e_type() {
+  xdotool type --delay 60 -- "$1"
+}
+
+# e2e_shot NAME: the whole screen into SHOTS/<test>-NAME.png; prints the path.
+e2e_shot() {
+  local path="$E2E_SHOTS/$E2E_NAME-$1.png"
+  import -window root "$path"
+  e2e_log "screenshot $path"
+  E2E_LAST_SHOT=$path
+}
+
+# e2e_pixel PNG X Y: the colour at that point as r,g,b.
+e2e_pixel() {
+  convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | awk 'NR == 2 { print $2 }' | tr -d '()' | cut -d, -f1-3
+}
