@@ -54,6 +54,7 @@ e2e_begin() {
   cp -r "$ship/." "$E2E_TMP/run/"
   cd "$E2E_TMP/run"
   e2e_display
+  E2E_DPI=$(e2e_dpi)
 }
 
 # The test command's display when it answers; otherwise an Xvfb of our own (it picks a free
@@ -63,12 +64,12 @@ e2e_display() {
     return 0
   fi
   local fdfile="$E2E_TMP/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+  (cd / && exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1) &
   E2E_XVFB_PID=$!
   for _ in $(seq 1 100); do [ -s "$fdfile" ] && break; sleep 0.1; done
   [ -s "$fdfile" ] || e2e_fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$fdfile")"
-  openbox >/dev/null 2>&1 &
+  (cd / && exec openbox >/dev/null 2>&1) &
   E2E_WM_PID=$!
   for _ in $(seq 1 50); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
@@ -148,7 +149,7 @@ e2e_dpi() {
 
 # e2e_scaled DESIGN_PIXELS: the same rounding as the programs use.
 e2e_scaled() {
-  awk -v v="$1" -v dpi="${E2E_DPI:=$(e2e_dpi)}" 'BEGIN { x = v * dpi / 120; printf "%d\n", (x < 0 ? -int(-x + 0.5) : int(x + 0.5)) }'
+  awk -v v="$1" -v dpi="$E2E_DPI" 'BEGIN { x = v * dpi / 120; printf "%d\n", (x < 0 ? -int(-x + 0.5) : int(x + 0.5)) }'
 }
 
 # e2e_click WINDOW X Y: a left click at pixel X,Y inside the window.

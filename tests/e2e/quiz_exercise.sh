@@ -54,11 +54,16 @@ for k in $(seq 0 9); do
 done
 
 e2e_click_control "$win" 0 0 256 264 153 33 # the eleventh "Дальше" ends the exercise
-sleep 2.6
+results=""
+for _ in $(seq 1 100); do
+  results=$(find . -maxdepth 1 -iname rezultat.txt | head -n1)
+  [ -n "$results" ] && break
+  sleep 0.1
+done
+[ -n "$results" ] || e2e_fail "no rezultat.txt in $(pwd) 10 s after the last \"Дальше\""
+sleep 0.5
 e2e_shot ended
 
-results=$(find . -maxdepth 1 -iname rezultat.txt | head -n1)
-[ -n "$results" ] || e2e_fail "no rezultat.txt in $(pwd)"
 [ "$(tr -cd '\n' <"$results" | wc -c)" = 1 ] || e2e_fail "rezultat.txt does not hold exactly one line"
 [ "$(tail -c 2 "$results" | od -An -tx1 | tr -d ' ')" = 0d0a ] || e2e_fail "the result line does not end in CR LF"
 line=$(iconv -f cp1251 -t utf-8 "$results") || e2e_fail "rezultat.txt is not Windows-1251 text"

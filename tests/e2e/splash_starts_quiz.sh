@@ -17,13 +17,22 @@ pixel=$(e2e_pixel "$E2E_LAST_SHOT" $((WIN_X + 5)) $((WIN_Y + WIN_H / 2)))
 e2e_click_control "$win" 0 $((WIN_H - $(e2e_scaled 65))) 16 8 97 49
 e2e_wait_exit "$splash" 5
 
-quiz=$(e2e_wait_window Velgo 10)
-velgo=$(e2e_window_pid "$quiz")
-[[ $velgo =~ ^[0-9]+$ ]] || e2e_fail "the quiz window names no process"
+# The quiz's window is the one whose process runs in this folder.
+here=$(pwd -P)
+quiz="" velgo=""
+for _ in $(seq 1 100); do
+  for w in $(xdotool search --onlyvisible --name '^Velgo$' 2>/dev/null || true); do
+    pid=$(e2e_window_pid "$w")
+    if [[ $pid =~ ^[0-9]+$ ]] && [ "$(readlink "/proc/$pid/cwd" 2>/dev/null)" = "$here" ]; then
+      quiz=$w velgo=$pid
+    fi
+  done
+  [ -n "$quiz" ] && break
+  sleep 0.1
+done
+[ -n "$quiz" ] || e2e_fail "no quiz window \"Velgo\" of a process in $here within 10 s"
 E2E_PIDS+=("$velgo")
-[ "$(readlink "/proc/$velgo/cwd")" = "$(pwd -P)" ] ||
-  e2e_fail "the quiz runs in $(readlink "/proc/$velgo/cwd"), not in the intro's folder $(pwd -P)"
-[ "$(readlink "/proc/$velgo/exe")" = "$(pwd -P)/velgo" ] || e2e_fail "the started program is $(readlink "/proc/$velgo/exe")"
+[ "$(readlink "/proc/$velgo/exe")" = "$here/velgo" ] || e2e_fail "the started program is $(readlink "/proc/$velgo/exe")"
 sleep 1
 e2e_shot quiz-started
 
