@@ -49,6 +49,7 @@ e2e_begin() {
   trap 'exit 130' INT TERM HUP PIPE
   [ -x "$ship/velgo" ] && [ -x "$ship/splash" ] || e2e_fail "no programs in $ship"
   mkdir -p "$E2E_SHOTS"
+  rm -f "$E2E_SHOTS/$E2E_NAME"-*.png
   E2E_TMP=$(mktemp -d /tmp/velgo-e2e.XXXXXX)
   mkdir "$E2E_TMP/run"
   cp -r "$ship/." "$E2E_TMP/run/"
