@@ -1,5 +1,7 @@
 #include "quiz/inputbox.h"
 
+#include "platform/screen.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -9,12 +11,16 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 QString InputBox(const QString &caption, const QString &prompt, const QString &defaultText, QWidget *parent)
 {
     QDialog box(parent);
     box.setObjectName(QStringLiteral("InputBox"));
     box.setWindowTitle(caption);
-    box.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // A fixed little dialog: a title and a close button, nothing to minimise or maximise.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                       | Qt::MSWindowsFixedSizeDialogHint);
     auto *layout = new QVBoxLayout(&box);
     layout->addWidget(new QLabel(prompt, &box));
     auto *edit = new QLineEdit(defaultText, &box);
@@ -28,6 +34,9 @@ QString InputBox(const QString &caption, const QString &prompt, const QString &d
     QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
     layout->addWidget(buttons);
     box.adjustSize();
+    // Wide enough for the whole caption in the title bar.
+    const int titleWidth = box.fontMetrics().horizontalAdvance(caption) + screen::scaled(120);
+    box.setFixedSize(std::max({box.width(), titleWidth, screen::scaled(340)}), box.height());
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect frame = box.frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
