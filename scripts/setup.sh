@@ -9,7 +9,7 @@ packages=(
   libsdl2-mixer-dev
   xvfb xauth xdotool x11-utils openbox
   imagemagick fonts-dejavu-core fonts-liberation
-  pulseaudio pulseaudio-utils sox
+  pulseaudio pulseaudio-utils sox procps
   clang libclang-rt-14-dev
 )
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: unit and widget tests offscreen, audio
-# tests against a PulseAudio server of its own, end-to-end tests on a virtual X display, and each
-# fuzz target for a short while.
+# Installs what is missing, builds, and runs every test: each fuzz target for a short while, then
+# unit and widget tests offscreen, audio tests against a PulseAudio server of its own, and
+# end-to-end tests on a virtual X display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -14,6 +14,6 @@ velgo_start_display
 velgo_start_pulse
 trap 'velgo_stop_pulse; velgo_stop_display' EXIT
 
-(cd build && ctest --output-on-failure -j2 --timeout 600)
-
 bash scripts/fuzz.sh
+
+(cd build && ctest --output-on-failure -j2 --timeout 600)
