@@ -429,26 +429,25 @@ void TForm1::SG1GetEditText(int ACol, int ARow, QString &Value)
 
 void TForm1::udacha()
 {
-    golos(baseFile(QStringLiteral("da.wav")));
-    bank += exercise::rightStep;
-    if (questionNo >= 1 && questionNo <= 10)
-        Image(questionNo + 1)->show();
-    else if (questionNo == 11)
-        return;
-    Label7->setText(QStringLiteral("МОЛОДЕЦ !"));
-    Label7->adjustSize();
-    Label9->show();
+    showJudgement(QStringLiteral("da.wav"), exercise::rightStep, true, QStringLiteral("МОЛОДЕЦ !"));
 }
 
 void TForm1::neudacha()
 {
-    golos(baseFile(QStringLiteral("net.wav")));
-    bank += exercise::wrongStep;
+    showJudgement(QStringLiteral("net.wav"), exercise::wrongStep, false, QStringLiteral("ВНИМАТЕЛЬНЕЙ !"));
+}
+
+// The sound and the score always; the question's heart while a question runs; the caption
+// except after the end.
+void TForm1::showJudgement(const QString &sound, int step, bool heart, const QString &caption)
+{
+    golos(baseFile(sound));
+    bank += step;
     if (questionNo >= 1 && questionNo <= 10)
-        Image(questionNo + 1)->hide();
+        Image(questionNo + 1)->setVisible(heart);
     else if (questionNo == 11)
         return;
-    Label7->setText(QStringLiteral("ВНИМАТЕЛЬНЕЙ !"));
+    Label7->setText(caption);
     Label7->adjustSize();
     Label9->show();
 }

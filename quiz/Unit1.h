@@ -95,6 +95,7 @@ private:
     void createControls();
     void layoutPanels();
     void showFolderInLabel3(const QString &path);
+    void showJudgement(const QString &sound, int step, bool heart, const QString &caption);
     QString baseFile(const QString &name) const;
 
     Seams m_seams;

@@ -1,18 +1,15 @@
 // The quiz program: the main window with the real clock, sleep, chance and sound.
 #include "platform/errorbox.h"
 #include "quiz/Unit1.h"
-#include "sound/sdlsoundoutput.h"
+#include "sound/realseams.h"
 
 int main(int argc, char *argv[])
 {
     VelgoApplication app(argc, argv);
     VelgoApplication::setTitle(QStringLiteral("Velgo"));
 
-    SystemSleeper sleeper;
-    SystemClock clock;
-    ClockSeededRandom random;
-    SdlSoundOutput sound;
-    TForm1 form(Seams{sleeper, clock, random, sound});
+    RealSeams real;
+    TForm1 form(real.seams());
     form.showMaximized();
     return app.exec();
 }

@@ -4,7 +4,6 @@
 # end-to-end tests on a virtual X display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
 bash scripts/setup.sh
 bash scripts/build.sh
 

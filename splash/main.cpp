@@ -1,19 +1,15 @@
 // The splash program: the full-screen intro that greets the pupil and starts the quiz.
-#include "splash/Unit1.h"
-
 #include "platform/errorbox.h"
-#include "sound/sdlsoundoutput.h"
+#include "sound/realseams.h"
+#include "splash/Unit1.h"
 
 int main(int argc, char *argv[])
 {
     VelgoApplication app(argc, argv);
     VelgoApplication::setTitle(QStringLiteral("Заставка"));
 
-    SystemSleeper sleeper;
-    SystemClock clock;
-    ClockSeededRandom random;
-    SdlSoundOutput sound;
-    TForm1 form(Seams{sleeper, clock, random, sound});
+    RealSeams real;
+    TForm1 form(real.seams());
     form.show();
     return app.exec();
 }
