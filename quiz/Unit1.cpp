@@ -112,6 +112,8 @@ TForm1::TForm1(Seams seams, QWidget *parent)
     Timer1->start();
 
     Form2 = new TForm2(this);
+    // Closing the main window ends the program even while the help window is open.
+    Form2->setAttribute(Qt::WA_QuitOnClose, false);
 }
 
 TForm1::~TForm1()
