@@ -15,12 +15,15 @@ plain=DejaVu-Sans
 # -strip drops the time stamps, so a second run gives the same bytes.
 jpeg=(-strip -quality 92 -sampling-factor 4:4:4)
 
-# Banner: the name in gold on navy, a thin gold rule beneath, a few stars.
-convert -size 768x143 xc:"#000080" \
-  -fill "#FFD700" -draw "rectangle 40,118 728,122" \
-  -fill "#FFFFFF" -draw "circle 70,36 73,36" -draw "circle 120,80 122,80" -draw "circle 660,30 663,30" \
-  -draw "circle 705,84 707,84" -draw "circle 610,96 612,96" -draw "circle 160,24 162,24" \
-  -font "$bold" -pointsize 84 -fill "#FFD700" -gravity north -annotate +0+8 "Velgo" \
+# Banner: the name in gold on navy, a thin gold rule beneath, a few stars. The window stretches
+# the 768 x 143 picture into a strip about eighteen times as wide as it is high, so it is drawn
+# at that shape first and squeezed into 768 x 143; stretched back, the lettering looks right.
+convert -size 1152x64 xc:"#000080" \
+  -fill "#FFD700" -draw "rectangle 60,55 1092,57" \
+  -fill "#FFFFFF" -draw "circle 90,14 92,14" -draw "circle 180,40 181,40" -draw "circle 990,12 992,12" \
+  -draw "circle 1060,38 1061,38" -draw "circle 915,44 916,44" -draw "circle 240,10 241,10" \
+  -font "$bold" -pointsize 44 -fill "#FFD700" -gravity north -annotate +0+2 "Velgo" \
+  -resize '768x143!' \
   "${jpeg[@]}" "$art/banner.jpg"
 
 # Fallback title: a blue ground fading to navy, a smiling sun, and the greeting.
