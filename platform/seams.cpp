@@ -1,12 +1,21 @@
 #include "platform/seams.h"
 
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 
 #include <chrono>
 
 void SystemSleeper::sleep(int ms)
 {
     QThread::msleep(ms);
+}
+
+void AnimatingSleeper::sleep(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 QDateTime SystemClock::now() const

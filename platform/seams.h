@@ -54,6 +54,14 @@ public:
     void sleep(int ms) override;
 };
 
+// Waits the same pause but keeps the window painting and its timers running (an animation goes
+// on); the pupil's clicks and keys wait until the pause is over.
+class AnimatingSleeper : public Sleeper
+{
+public:
+    void sleep(int ms) override;
+};
+
 class SystemClock : public Clock
 {
 public:

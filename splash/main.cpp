@@ -9,7 +9,9 @@ int main(int argc, char *argv[])
     VelgoApplication::setTitle(QStringLiteral("Заставка"));
 
     RealSeams real;
-    TForm1 form(real.seams());
+    // The clip goes on during the pause before the quiz starts; clicks wait until it is over.
+    AnimatingSleeper sleeper;
+    TForm1 form(Seams{sleeper, real.clock, real.random, real.sound});
     form.show();
     return app.exec();
 }
