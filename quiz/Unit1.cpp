@@ -37,16 +37,20 @@ void place(QWidget *w, int x, int y, int width, int height)
     w->setGeometry(screen::scaledRect(x, y, width, height));
 }
 
+void setLabelColour(QLabel *l, const QColor &colour)
+{
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, colour);
+    l->setPalette(p);
+}
+
 // A label sized to its text, as the designer's auto-sized labels are.
 QLabel *label(QWidget *parent, const QString &caption, int x, int y, const QFont &font, const QColor &colour = {})
 {
     auto *l = new QLabel(caption, parent);
     l->setFont(font);
-    if (colour.isValid()) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, colour);
-        l->setPalette(p);
-    }
+    if (colour.isValid())
+        setLabelColour(l, colour);
     l->move(screen::scaled(x), screen::scaled(y));
     l->adjustSize();
     return l;
@@ -77,13 +81,6 @@ QFrame *panel(QWidget *parent)
     p->setFrameStyle(QFrame::Panel | QFrame::Raised);
     p->setLineWidth(1);
     return p;
-}
-
-void setLabelColour(QLabel *l, const QColor &colour)
-{
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, colour);
-    l->setPalette(p);
 }
 
 } // namespace
