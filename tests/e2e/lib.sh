@@ -166,8 +166,15 @@ e2e_click_control() {
     $((py + $(e2e_scaled "$y") + $(e2e_scaled "$h") / 2))
 }
 
-# e2e_type TEXT: typed into the focused window, character by character (UTF-8 is fine).
+# e2e_type TEXT: typed into the focused (empty) field, character by character (UTF-8 is fine).
+# xdotool maps a spare key for each letter the keyboard lacks, and the program may see the first
+# such letter before it has read the new mapping; one letter typed and rubbed out first takes
+# that loss, so the text itself arrives whole.
 e2e_type() {
+  sleep 0.3
+  xdotool type --delay 60 -- "ж"
+  sleep 0.2
+  xdotool key BackSpace
   xdotool type --delay 60 -- "$1"
 }
 
