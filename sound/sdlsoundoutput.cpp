@@ -13,8 +13,10 @@ namespace {
 // The one channel every sound plays on, so that closing a sound is halting this channel.
 constexpr int kChannel = 0;
 
-// Small enough that a sound starts within a few tens of milliseconds of the call.
-constexpr int kChunkFrames = 512;
+// About 23 ms at 44.1 kHz: a sound still starts within a few tens of milliseconds of the call,
+// and a busy classroom machine has room to refill the buffer before it runs dry (half of this
+// stuttered when other programs kept the processor busy).
+constexpr int kChunkFrames = 1024;
 
 } // namespace
 
