@@ -16,6 +16,7 @@ using namespace littleendian;
 constexpr int kWindow = kRate / 100;
 constexpr int kSilent = 0;
 constexpr int kUnknown = -1;
+constexpr int kBlurMs = 20;
 constexpr int kJoinGapMs = 60;
 
 int matchTone(double hz, const QList<int> &known)
@@ -99,6 +100,7 @@ QList<Segment> findSegments(const QByteArray &wav, const QList<int> &known)
     }
 
     QList<Segment> runs;
+    int lastEndMs = 0;
     for (qsizetype w = 0; w < labels.size();) {
         qsizetype end = w;
         while (end < labels.size() && labels.at(end) == labels.at(w))
@@ -107,12 +109,15 @@ QList<Segment> findSegments(const QByteArray &wav, const QList<int> &known)
             const int hz = labels.at(w) == kUnknown ? 0 : labels.at(w);
             const int startMs = int(w * 10);
             const int lengthMs = int((end - w) * 10);
-            // Joins two runs of one tone split only by a blurred window or a short dropout of a
-            // busy server; no sequence under test leaves a gap this short inside one tone.
-            if (!runs.isEmpty() && runs.last().hz == hz && startMs - (runs.last().startMs + runs.last().lengthMs) <= kJoinGapMs)
-                runs.last().lengthMs = startMs + lengthMs - runs.last().startMs;
+            const int gapMs = startMs - lastEndMs;
+            // Two runs of one tone split by a blurred window or two are one stretch; so are two
+            // split by a short dropout of a busy server, but the dropout was not heard and does
+            // not count. No sequence under test leaves a gap this short inside one tone.
+            if (!runs.isEmpty() && runs.last().hz == hz && gapMs <= kJoinGapMs)
+                runs.last().lengthMs += (gapMs <= kBlurMs ? gapMs : 0) + lengthMs;
             else
                 runs.append({hz, startMs, lengthMs});
+            lastEndMs = startMs + lengthMs;
         }
         w = end;
     }

@@ -26,7 +26,7 @@ struct Segment
 // Reads a 16-bit PCM WAV (the first channel) and splits it into 10 ms windows, each silent or
 // matched to the nearest of `known` by its zero crossings; runs shorter than 30 ms are taken as
 // the blur where one sound gives way to another and are left out, and runs of one tone at most
-// 60 ms apart are joined.
+// 60 ms apart are joined (a gap over 20 ms, a dropout, not counted in the length).
 QList<Segment> findSegments(const QByteArray &wav, const QList<int> &known);
 QString describe(const QList<Segment> &segments);
 
