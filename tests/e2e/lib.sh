@@ -167,15 +167,16 @@ e2e_click_control() {
 }
 
 # e2e_type TEXT: typed into the focused (empty) field, character by character (UTF-8 is fine).
-# xdotool maps a spare key for each letter the keyboard lacks, and the program may see the first
-# such letter before it has read the new mapping; one letter typed and rubbed out first takes
-# that loss, so the text itself arrives whole.
+# xdotool maps a spare key for each letter the keyboard lacks, presses it and maps it back; the
+# program has to read the new mapping in between, or the letter is lost. A busy machine needs
+# time for that, so each letter is given a fifth of a second. The very first mapping is the
+# slowest to be read: one letter typed and rubbed out first takes that loss.
 e2e_type() {
   sleep 0.3
-  xdotool type --delay 60 -- "ж"
-  sleep 0.2
+  xdotool type --delay 200 -- "ж"
+  sleep 0.3
   xdotool key BackSpace
-  xdotool type --delay 60 -- "$1"
+  xdotool type --delay 200 -- "$1"
 }
 
 # e2e_shot NAME: the whole screen into SHOTS/<test>-NAME.png; prints the path.
