@@ -179,6 +179,26 @@ e2e_type() {
   xdotool type --delay 200 -- "$1"
 }
 
+# e2e_start_splash SHOT: starts the intro from the current folder, lets it show for a moment and
+# takes the screenshot SHOT; sets SPLASH (its pid), SPLASH_WIN, WIN_X..WIN_H, and SIDE_COLOUR,
+# the colour left of the clip area, halfway down.
+e2e_start_splash() {
+  e2e_start splash splash
+  SPLASH=$E2E_PID
+  SPLASH_WIN=$(e2e_wait_window "Привет !" 15 "$SPLASH")
+  sleep 1.5
+  e2e_geometry "$SPLASH_WIN"
+  e2e_shot "$1"
+  SIDE_COLOUR=$(e2e_pixel "$E2E_LAST_SHOT" $((WIN_X + 5)) $((WIN_Y + WIN_H / 2)))
+}
+
+# e2e_click_splash_ok: a click on "OK", 16,8 into the intro's bottom strip (65 design pixels
+# high); the intro has ended within 5 s.
+e2e_click_splash_ok() {
+  e2e_click_control "$SPLASH_WIN" 0 $((WIN_H - $(e2e_scaled 65))) 16 8 97 49
+  e2e_wait_exit "$SPLASH" 5
+}
+
 # e2e_shot NAME: the whole screen into SHOTS/<test>-NAME.png; prints the path.
 e2e_shot() {
   local path="$E2E_SHOTS/$E2E_NAME-$1.png"

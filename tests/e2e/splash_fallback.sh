@@ -5,19 +5,11 @@
 e2e_begin "$1" "$2"
 rm -f gimn.avi velgo
 
-e2e_start splash splash
-splash=$E2E_PID
-win=$(e2e_wait_window "Привет !" 15 "$splash")
-sleep 1.5
-e2e_geometry "$win"
-e2e_shot fallback
+e2e_start_splash fallback
 # Where the clip would leave the animation control's blue, the title picture shows.
-pixel=$(e2e_pixel "$E2E_LAST_SHOT" $((WIN_X + 5)) $((WIN_Y + WIN_H / 2)))
-[ "$pixel" != 0,0,255 ] || e2e_fail "the middle is the clip area's blue: no title picture"
-kill -0 "$splash" 2>/dev/null || e2e_fail "the intro ended by itself"
-
-e2e_click_control "$win" 0 $((WIN_H - $(e2e_scaled 65))) 16 8 97 49
-e2e_wait_exit "$splash" 5
+[ "$SIDE_COLOUR" != 0,0,255 ] || e2e_fail "the middle is the clip area's blue: no title picture"
+kill -0 "$SPLASH" 2>/dev/null || e2e_fail "the intro ended by itself"
+e2e_click_splash_ok
 sleep 1
 for cwd in /proc/[0-9]*/cwd; do
   [ "$(readlink "$cwd" 2>/dev/null)" = "$(pwd -P)" ] || continue

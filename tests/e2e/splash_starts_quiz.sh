@@ -3,19 +3,10 @@
 . "$(dirname "$0")/lib.sh"
 e2e_begin "$1" "$2"
 
-e2e_start splash splash
-splash=$E2E_PID
-win=$(e2e_wait_window "Привет !" 15 "$splash")
-sleep 1.5
-e2e_geometry "$win"
-e2e_shot intro
+e2e_start_splash intro
 # Left of the clip, halfway down, the animation control shows its own blue.
-pixel=$(e2e_pixel "$E2E_LAST_SHOT" $((WIN_X + 5)) $((WIN_Y + WIN_H / 2)))
-[ "$pixel" = 0,0,255 ] || e2e_fail "beside the clip the colour is $pixel, not the clip area's blue"
-
-# "OK" sits 16,8 into the bottom strip, 65 design pixels high.
-e2e_click_control "$win" 0 $((WIN_H - $(e2e_scaled 65))) 16 8 97 49
-e2e_wait_exit "$splash" 5
+[ "$SIDE_COLOUR" = 0,0,255 ] || e2e_fail "beside the clip the colour is $SIDE_COLOUR, not the clip area's blue"
+e2e_click_splash_ok
 
 # The quiz's window is the one whose process runs in this folder.
 here=$(pwd -P)
