@@ -15,6 +15,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QProcess>
 #include <QSettings>
@@ -172,6 +173,13 @@ void TestTeacherWindow::followsTheFile()
     exercise::appendResultLine(QDir(m_base).filePath(QStringLiteral("rezultat.txt")), QStringLiteral("10.03.2004,9:00:00,Вика-40  баллов."));
     QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), before + 1, 2 * ResultsView::pollMs + 1000);
     QCOMPARE(view->model()->record(before).name, QStringLiteral("Вика"));
+
+    // A network share sends no change notices: the polled size still brings the next line.
+    QFileSystemWatcher *watcher = view->findChild<QFileSystemWatcher *>();
+    QVERIFY(watcher);
+    const QSignalBlocker deaf(watcher);
+    exercise::appendResultLine(QDir(m_base).filePath(QStringLiteral("rezultat.txt")), QStringLiteral("10.03.2004,9:05:00,Гоша-60  баллов."));
+    QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), before + 2, 2 * ResultsView::pollMs + 1000);
 }
 
 QTEST_MAIN(TestTeacherWindow)
