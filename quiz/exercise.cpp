@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/sharedfile.h"
 #include "platform/textfile.h"
+#include "quiz/resultline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,9 +48,9 @@ std::array<int, 10> Do10(RandomSource &random, int n)
 
 QString resultLine(const QDateTime &at, const QString &pupilName, int bank, const RegionalSettings &settings)
 {
-    const QString name = pupilName.isEmpty() ? QStringLiteral("Неизвестный") : pupilName;
+    const QString name = pupilName.isEmpty() ? QString::fromUtf16(unknownPupil) : pupilName;
     return formatDate(at.date(), settings) + QLatin1Char(',') + formatTime(at.time(), settings) + QLatin1Char(',')
-           + name + QLatin1Char('-') + QString::number(bank) + QStringLiteral("  баллов.");
+           + name + QLatin1Char('-') + QString::number(bank) + QString::fromUtf16(resultSuffix);
 }
 
 QString scoreLine(int bank)
@@ -148,7 +149,7 @@ QString Exercise::questionSound() const
 QString Exercise::finish(const exercise::RegionalSettings &settings)
 {
     if (m_pupilName.isEmpty())
-        m_pupilName = QStringLiteral("Неизвестный");
+        m_pupilName = QString::fromUtf16(exercise::unknownPupil);
     const QString line = exercise::resultLine(m_clock.now(), m_pupilName, m_bank, settings);
     exercise::appendResultLine(baseFile(QString::fromUtf16(exercise::resultsFileName)), line);
     return exercise::scoreLine(m_bank);
