@@ -1,0 +1,102 @@
+#include "packaging/launcher/basefolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <system_error>
+
+namespace basefolder {
+
+namespace {
+
+// Pupils' results are written into the base folder, so it must take a new file: a trial file is
+// made and removed, which answers for permissions, read-only mounts and network servers alike.
+bool takesNewFiles(const QString &folder)
+{
+    QTemporaryFile trial(QDir(folder).filePath(QStringLiteral(".velgo-check-XXXXXX")));
+    return trial.open();
+}
+
+Choice check(const QString &folder, const QString &fix)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir())
+        return {folder, QStringLiteral("Папка с уроками «%1» не найдена.\n%2").arg(folder, fix)};
+    if (!takesNewFiles(folder))
+        return {folder,
+                QStringLiteral("В папку с уроками «%1» нельзя записывать, и результаты учеников "
+                               "не сохранятся.\n%2")
+                    .arg(folder, fix)};
+    return {folder, {}};
+}
+
+// The sample is copied into a hidden folder beside the target and renamed into place when
+// complete, so an interrupted first start never leaves half a base folder behind.
+QString copySample(const QString &sample, const QString &target)
+{
+    if (!QFileInfo(sample).isDir())
+        return QStringLiteral("Нет образца папки с уроками «%1»: переустановите пакет velgo.").arg(sample);
+    QTemporaryDir staging(target + QStringLiteral(".partial-XXXXXX"));
+    if (!staging.isValid())
+        return QStringLiteral("Не удалось создать папку с уроками «%1»: %2.").arg(target, staging.errorString());
+    std::error_code failed;
+    std::filesystem::copy(QFile::encodeName(sample).toStdString(), QFile::encodeName(staging.path()).toStdString(),
+                          std::filesystem::copy_options::recursive, failed);
+    if (failed)
+        return QStringLiteral("Не удалось скопировать уроки в «%1»: %2.")
+            .arg(target, QString::fromLocal8Bit(failed.message()));
+    // A private folder would surprise nobody, but the sample's own permissions surprise less.
+    std::filesystem::permissions(QFile::encodeName(staging.path()).toStdString(),
+                                 std::filesystem::status(QFile::encodeName(sample).toStdString()).permissions(),
+                                 failed);
+    if (QDir().rename(staging.path(), target))
+        staging.setAutoRemove(false);
+    else if (!QFileInfo(target).isDir())
+        return QStringLiteral("Не удалось создать папку с уроками «%1».").arg(target);
+    return {};
+}
+
+} // namespace
+
+QString ownFolder(const QString &home)
+{
+    return QDir(home).filePath(QStringLiteral("Velgo"));
+}
+
+Choice choose(const Places &places)
+{
+    if (!places.envBase.isNull()) {
+        const QString folder = QDir(places.envBase).absolutePath();
+        return check(folder, QStringLiteral("Создайте эту папку или укажите другую в переменной окружения VELGO_BASE."));
+    }
+
+    QFile settings(places.settingsFile);
+    if (settings.exists()) {
+        const QString fix = QStringLiteral("Подключите эту папку (например, сетевой диск класса) или исправьте "
+                                           "путь в файле %1.")
+                                .arg(places.settingsFile);
+        if (!settings.open(QIODevice::ReadOnly))
+            return {{}, QStringLiteral("Не удалось прочитать файл %1: %2.").arg(places.settingsFile, settings.errorString())};
+        const QString line = QString::fromUtf8(settings.readLine()).trimmed();
+        if (line.isEmpty())
+            return {{}, QStringLiteral("В файле %1 не указана папка с уроками: запишите в его первой строке путь к ней.")
+                            .arg(places.settingsFile)};
+        // A relative path is taken from the user's home folder.
+        return check(QDir(places.home).absoluteFilePath(line), fix);
+    }
+
+    const QString own = ownFolder(places.home);
+    if (!QFileInfo::exists(own)) {
+        const QString failed = copySample(places.sample, own);
+        if (!failed.isEmpty())
+            return {own, failed + QStringLiteral("\nПроверьте, что в домашнюю папку %1 можно записывать.").arg(places.home)};
+    }
+    return check(own, QStringLiteral("Дайте себе право записи в эту папку или переименуйте её: при следующем "
+                                     "запуске будет создана новая папка с примерами уроков."));
+}
+
+} // namespace basefolder
