@@ -26,7 +26,7 @@ desktop-file-validate packaging/*.desktop
 appstreamcli validate --no-net packaging/*.metainfo.xml >/dev/null
 # Warnings are listed (and explained in the notes); an error fails the package.
 status=0
-report=$(lintian --fail-on error --no-tag-display-limit "$deb" 2>&1) || status=$?
+report=$(lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1) || status=$?
 grep -v 'running with root privileges' <<<"$report" || true
 [ "$status" -eq 0 ] || { echo "package: lintian found an error in $deb" >&2; exit 1; }
 echo "package: $deb"

@@ -21,17 +21,31 @@ bool takesNewFiles(const QString &folder)
     return trial.open();
 }
 
-Choice check(const QString &folder, const QString &fix)
+// `where` says where the folder was named ("in the file ..."); empty for the user's own folder.
+Choice check(const QString &folder, const QString &where)
 {
-    const QFileInfo info(folder);
-    if (!info.isDir())
-        return {folder, QStringLiteral("Папка с уроками «%1» не найдена.\n%2").arg(folder, fix)};
-    if (!takesNewFiles(folder))
-        return {folder,
-                QStringLiteral("В папку с уроками «%1» нельзя записывать, и результаты учеников "
-                               "не сохранятся.\n%2")
-                    .arg(folder, fix)};
+    if (!QFileInfo(folder).isDir()) {
+        return {folder, QStringLiteral("Папка с уроками «%1» не найдена.\nСоздайте или подключите её (например, "
+                                       "сетевую папку класса) либо укажите другую папку %2.")
+                            .arg(folder, where)};
+    }
+    if (!takesNewFiles(folder)) {
+        const QString fix = where.isEmpty()
+            ? QStringLiteral("Дайте себе право записи в неё или переименуйте её: при следующем запуске будет "
+                             "создана новая папка с примерами уроков.")
+            : QStringLiteral("Дайте ученикам право записи в неё (для сетевой папки — на сервере и при "
+                             "подключении) либо укажите другую папку %1.")
+                  .arg(where);
+        return {folder, QStringLiteral("В папку с уроками «%1» нельзя записывать, и результаты учеников не "
+                                       "сохранятся.\n%2")
+                            .arg(folder, fix)};
+    }
     return {folder, {}};
+}
+
+QString homeHint()
+{
+    return QStringLiteral("Проверьте, что в домашнюю папку можно записывать и на диске есть место.");
 }
 
 // The sample is copied into a hidden folder beside the target and renamed into place when
@@ -42,13 +56,13 @@ QString copySample(const QString &sample, const QString &target)
         return QStringLiteral("Нет образца папки с уроками «%1»: переустановите пакет velgo.").arg(sample);
     QTemporaryDir staging(target + QStringLiteral(".partial-XXXXXX"));
     if (!staging.isValid())
-        return QStringLiteral("Не удалось создать папку с уроками «%1»: %2.").arg(target, staging.errorString());
+        return QStringLiteral("Не удалось создать папку с уроками «%1»: %2.\n%3").arg(target, staging.errorString(), homeHint());
     std::error_code failed;
     std::filesystem::copy(QFile::encodeName(sample).toStdString(), QFile::encodeName(staging.path()).toStdString(),
                           std::filesystem::copy_options::recursive, failed);
     if (failed)
-        return QStringLiteral("Не удалось скопировать уроки в «%1»: %2.")
-            .arg(target, QString::fromLocal8Bit(failed.message()));
+        return QStringLiteral("Не удалось скопировать уроки в «%1»: %2.\n%3")
+            .arg(target, QString::fromLocal8Bit(failed.message()), homeHint());
     // A private folder would surprise nobody, but the sample's own permissions surprise less.
     std::filesystem::permissions(QFile::encodeName(staging.path()).toStdString(),
                                  std::filesystem::status(QFile::encodeName(sample).toStdString()).permissions(),
@@ -69,16 +83,13 @@ QString ownFolder(const QString &home)
 
 Choice choose(const Places &places)
 {
-    if (!places.envBase.isNull()) {
+    if (!places.envBase.isEmpty()) {
         const QString folder = QDir(places.envBase).absolutePath();
-        return check(folder, QStringLiteral("Создайте эту папку или укажите другую в переменной окружения VELGO_BASE."));
+        return check(folder, QStringLiteral("в переменной окружения VELGO_BASE"));
     }
 
     QFile settings(places.settingsFile);
     if (settings.exists()) {
-        const QString fix = QStringLiteral("Подключите эту папку (например, сетевой диск класса) или исправьте "
-                                           "путь в файле %1.")
-                                .arg(places.settingsFile);
         if (!settings.open(QIODevice::ReadOnly))
             return {{}, QStringLiteral("Не удалось прочитать файл %1: %2.").arg(places.settingsFile, settings.errorString())};
         const QString line = QString::fromUtf8(settings.readLine()).trimmed();
@@ -86,17 +97,16 @@ Choice choose(const Places &places)
             return {{}, QStringLiteral("В файле %1 не указана папка с уроками: запишите в его первой строке путь к ней.")
                             .arg(places.settingsFile)};
         // A relative path is taken from the user's home folder.
-        return check(QDir(places.home).absoluteFilePath(line), fix);
+        return check(QDir(places.home).absoluteFilePath(line), QStringLiteral("в файле %1").arg(places.settingsFile));
     }
 
     const QString own = ownFolder(places.home);
     if (!QFileInfo::exists(own)) {
         const QString failed = copySample(places.sample, own);
         if (!failed.isEmpty())
-            return {own, failed + QStringLiteral("\nПроверьте, что в домашнюю папку %1 можно записывать.").arg(places.home)};
+            return {own, failed};
     }
-    return check(own, QStringLiteral("Дайте себе право записи в эту папку или переименуйте её: при следующем "
-                                     "запуске будет создана новая папка с примерами уроков."));
+    return check(own, QString());
 }
 
 } // namespace basefolder

@@ -9,7 +9,7 @@
 namespace basefolder {
 
 struct Places {
-    QString envBase;      // VELGO_BASE; null when the variable is not set
+    QString envBase;      // VELGO_BASE; empty when the variable is not set or empty
     QString settingsFile; // the machine's settings file (one line: the folder)
     QString home;         // the user's home folder
     QString sample;       // the sample base folder the package brings

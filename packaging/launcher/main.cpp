@@ -54,8 +54,7 @@ int main(int argc, char *argv[])
     }
 
     basefolder::Places places;
-    if (qEnvironmentVariableIsSet("VELGO_BASE"))
-        places.envBase = qEnvironmentVariable("VELGO_BASE");
+    places.envBase = qEnvironmentVariable("VELGO_BASE");
     places.settingsFile = QStringLiteral(VELGO_SETTINGS_FILE);
     places.home = homeFolder();
     places.sample = QStringLiteral(VELGO_SAMPLE_DIR);

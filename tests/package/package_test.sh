@@ -67,10 +67,12 @@ INSTALLED=yes
 apt_get install "$deb"
 for f in /usr/bin/velgo /usr/lib/velgo/velgo /usr/lib/velgo/splash; do
   [ -x "$f" ] || e2e_fail "$f is not installed"
-  readelf -S "$f" | grep -q '\.debug_info\|\.symtab' && e2e_fail "$f is not stripped"
+  sections=$(readelf -S "$f")
+  grep -q '\.debug_info\|\.symtab' <<<"$sections" && e2e_fail "$f is not stripped"
 done
 # (Read from the package: a slimmed system may leave manual pages out when installing.)
-dpkg-deb -c "$deb" | grep -q ' ./usr/share/man/man1/velgo.1.gz$' || e2e_fail "no manual page for velgo"
+contents=$(dpkg-deb -c "$deb")
+grep -q ' ./usr/share/man/man1/velgo.1.gz$' <<<"$contents" || e2e_fail "no manual page for velgo"
 [ -s /usr/share/velgo/sample/menu.txt ] || e2e_fail "no sample lessons"
 
 e2e_display

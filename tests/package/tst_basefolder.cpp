@@ -77,6 +77,7 @@ void TestBaseFolder::choice_data()
     QTest::addColumn<QStringList>("errorNames");
 
     QTest::newRow("variable over settings") << "shared" << QByteArray("elsewhere\n") << "shared" << QStringList();
+    QTest::newRow("variable empty") << "" << QByteArray("-") << "home/Velgo" << QStringList();
     QTest::newRow("variable, no folder") << "missing" << QByteArray("-") << "missing"
                                          << QStringList{QStringLiteral("missing"), QStringLiteral("VELGO_BASE")};
     QTest::newRow("settings, CR LF") << "-" << QByteArray("ROOT/shared\r\nignored\r\n") << "shared" << QStringList();
@@ -96,7 +97,7 @@ void TestBaseFolder::choice()
     QFETCH(QStringList, errorNames);
     const QString root = m_root->path();
     if (env != QLatin1String("-"))
-        m_places.envBase = QDir(root).filePath(env);
+        m_places.envBase = env.isEmpty() ? QString() : QDir(root).filePath(env);
     if (settings != "-")
         writeFile(m_places.settingsFile, settings.replace("ROOT", QFile::encodeName(root)));
 
