@@ -8,7 +8,7 @@ int main(int argc, char *argv[])
 {
     VelgoApplication app(argc, argv);
     VelgoApplication::setTitle(QStringLiteral("Заставка"));
-    setDesktopIdentity(QStringLiteral("splash"), QStringLiteral("org.velgo.Velgo"));
+    setDesktopIdentity(QStringLiteral("velgo"), QStringLiteral("org.velgo.Velgo"));
 
     RealSeams real;
     // The clip goes on during the pause before the quiz starts; clicks wait until it is over.

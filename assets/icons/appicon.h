@@ -4,5 +4,6 @@
 
 #include <QString>
 
+// applicationName: also the window class a desktop matches against the entry's StartupWMClass;
 // desktopId: the desktop entry's name without ".desktop" (also the icon's name in the theme).
 void setDesktopIdentity(const QString &applicationName, const QString &desktopId);
