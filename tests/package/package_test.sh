@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package on this machine, as a school would meet it: installed with apt-get, the
 # launcher started from the menu's command with a fresh home folder (intro, then the installed
-# quiz in ~/Velgo holding the sample lessons), started again (the teacher's menu.txt kept), with
+# quiz in ~/Velgo, listing the sample lessons), started again (the teacher's menu.txt kept), with
 # VELGO_BASE, and with /etc/velgo/base naming a folder the user cannot write (the message), then
 # removed, leaving nothing but the base folders. Needs root.
 # Usage: package_test.sh DEB SHOTS_DIR
@@ -100,6 +100,15 @@ E2E_PIDS+=("$velgo")
 [ "$(readlink "/proc/$velgo/cwd")" = "$home/Velgo" ] || e2e_fail "the quiz runs in $(readlink "/proc/$velgo/cwd")"
 sleep 1
 e2e_shot first-start-quiz
+# "Загрузка" and a name: the lesson list shows the sample's lessons from ~/Velgo.
+e2e_click_control "$quiz" 0 0 16 0 81 25
+box=$(e2e_wait_window "Давайте познакомимся !" 10 "$velgo")
+xdotool windowactivate --sync "$box" 2>/dev/null || true
+e2e_type "Ира"
+xdotool key Return
+e2e_wait_no_window "Давайте познакомимся !" 10 "$velgo"
+sleep 0.5
+e2e_shot first-start-lessons
 stop "$velgo"
 
 # Second start: the teacher's own menu.txt stays as it is.
