@@ -54,7 +54,8 @@ QString copySample(const QString &sample, const QString &target)
 {
     if (!QFileInfo(sample).isDir())
         return QStringLiteral("Нет образца папки с уроками «%1»: переустановите пакет velgo.").arg(sample);
-    QTemporaryDir staging(target + QStringLiteral(".partial-XXXXXX"));
+    const QFileInfo place(target);
+    QTemporaryDir staging(place.dir().filePath(QLatin1Char('.') + place.fileName() + QStringLiteral(".partial-XXXXXX")));
     if (!staging.isValid())
         return QStringLiteral("Не удалось создать папку с уроками «%1»: %2.\n%3").arg(target, staging.errorString(), homeHint());
     std::error_code failed;
