@@ -3,7 +3,9 @@
 #include "splash/animationplayer.h"
 #include "splash/clickimage.h"
 
+#include "platform/errorbox.h"
 #include "platform/files.h"
+#include "platform/look.h"
 #include "platform/pause.h"
 #include "platform/progressbar.h"
 #include "platform/screen.h"
@@ -24,14 +26,6 @@ const QColor clNavy(0, 0, 128);
 const QColor clBlue(0, 0, 255);
 const QColor clInactiveCaption(191, 205, 219);
 const QColor darkGrey(60, 60, 60);
-
-void paintBackground(QWidget *widget, const QColor &color)
-{
-    QPalette p = widget->palette();
-    p.setColor(QPalette::Window, color);
-    widget->setPalette(p);
-    widget->setAutoFillBackground(true);
-}
 
 // A picture that fills its place whatever the picture's own size.
 QLabel *stretchedImage(const QString &resource, QWidget *parent)
@@ -84,7 +78,7 @@ TForm1::TForm1(Seams seams, QWidget *parent)
     Image1->setScaledContents(true);
     Image1->setToolTip(QStringLiteral("Начнём ?"));
     Image1->setCursor(Qt::PointingHandCursor);
-    connect(Image1, &ClickImage::clicked, this, &TForm1::Image1Click);
+    connectHandler(Image1, &ClickImage::clicked, this, &TForm1::Image1Click);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

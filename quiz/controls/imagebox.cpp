@@ -1,4 +1,4 @@
-#include "quiz/imagebox.h"
+#include "quiz/controls/imagebox.h"
 
 #include "platform/files.h"
 #include "platform/ioerror.h"
