@@ -1,4 +1,5 @@
 // The quiz program: the main window with the real clock, sleep, chance and sound.
+#include "assets/icons/appicon.h"
 #include "platform/velgoapplication.h"
 #include "quiz/Unit1.h"
 #include "sound/realseams.h"
@@ -7,6 +8,7 @@ int main(int argc, char *argv[])
 {
     VelgoApplication app(argc, argv);
     VelgoApplication::setTitle(QStringLiteral("Velgo"));
+    setDesktopIdentity(QStringLiteral("velgo"), QStringLiteral("org.velgo.Velgo"));
 
     RealSeams real;
     TForm1 form(real.seams());

@@ -14,6 +14,7 @@ packages=(
   imagemagick fonts-dejavu-core fonts-liberation
   pulseaudio pulseaudio-utils sox procps
   clang libclang-rt-14-dev
+  dpkg-dev file lintian appstream desktop-file-utils
 )
 
 missing=()

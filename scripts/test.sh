@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: each fuzz target for a short while, then
 # unit and widget tests offscreen, audio tests against a PulseAudio server of its own, and
-# end-to-end tests on a virtual X display.
+# end-to-end tests on a virtual X display, and the Debian package built, installed, run and removed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -16,3 +16,8 @@ trap 'velgo_stop_pulse; velgo_stop_display' EXIT
 bash scripts/fuzz.sh
 
 (cd build && ctest --output-on-failure -j2 --timeout 600)
+
+# The Debian package: a Release build of the programs alone, checked, then installed, started,
+# and removed again on this machine (screenshots in build-package/shots).
+bash scripts/package.sh
+bash tests/package/package_test.sh build-package/velgo_*.deb build-package/shots

@@ -10,7 +10,9 @@
 #include "platform/progressbar.h"
 #include "platform/screen.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QEvent>
 #include <QProcess>
 #include <QScreen>
@@ -107,6 +109,15 @@ QString TForm1::quizExecutable()
 #endif
 }
 
+QString TForm1::findQuiz(const QString &ownFolder)
+{
+    const QString beside = files::findFile(files::joinPath(ownFolder, quizExecutable()));
+    if (!beside.isEmpty())
+        return QFileInfo(beside).absoluteFilePath();
+    const QString here = files::findFile(quizExecutable());
+    return here.isEmpty() ? QString() : QFileInfo(here).absoluteFilePath();
+}
+
 bool TForm1::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
@@ -170,8 +181,9 @@ void TForm1::Image1Click()
 {
     golos(QStringLiteral("W.wav"));
     pauseIgnoringInput(m_seams.sleeper, 2000);
-    const QString quiz = files::findFile(quizExecutable());
+    // An installed intro is started in the lesson base folder, with the quiz beside it.
+    const QString quiz = findQuiz(QCoreApplication::applicationDirPath());
     if (!quiz.isEmpty())
-        QProcess::startDetached(QDir::current().absoluteFilePath(quiz), {}, QDir::currentPath());
+        QProcess::startDetached(quiz, {}, QDir::currentPath());
     close();
 }

@@ -35,6 +35,9 @@ public:
 
     // The quiz program's file name on this system.
     static QString quizExecutable();
+    // The quiz program to start: the one in `ownFolder` (where this program lives), else the one
+    // in the current folder; empty when neither folder has it.
+    static QString findQuiz(const QString &ownFolder);
 
 protected:
     bool event(QEvent *event) override;

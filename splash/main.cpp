@@ -1,4 +1,5 @@
 // The splash program: the full-screen intro that greets the pupil and starts the quiz.
+#include "assets/icons/appicon.h"
 #include "platform/velgoapplication.h"
 #include "sound/realseams.h"
 #include "splash/Unit1.h"
@@ -7,6 +8,7 @@ int main(int argc, char *argv[])
 {
     VelgoApplication app(argc, argv);
     VelgoApplication::setTitle(QStringLiteral("Заставка"));
+    setDesktopIdentity(QStringLiteral("velgo"), QStringLiteral("org.velgo.Velgo"));
 
     RealSeams real;
     // The clip goes on during the pause before the quiz starts; clicks wait until it is over.

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -69,6 +70,8 @@ private slots:
     void hundredTicksStopTheClipOnItsFirstFrame();
     void clickStartsTheQuizAndCloses_data();
     void clickStartsTheQuizAndCloses();
+    void quizBesideTheIntroComesFirst_data();
+    void quizBesideTheIntroComesFirst();
 
 private:
     void activate(TForm1 &form);
@@ -255,6 +258,35 @@ void TestSplash::clickStartsTheQuizAndCloses()
         QTest::qWait(100);
         QVERIFY(!QFile::exists(ranIn));
     }
+}
+
+void TestSplash::quizBesideTheIntroComesFirst_data()
+{
+    QTest::addColumn<bool>("beside");
+    QTest::addColumn<bool>("inCurrent");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("both") << true << true << QStringLiteral("beside");
+    QTest::newRow("beside only") << true << false << QStringLiteral("beside");
+    QTest::newRow("current only") << false << true << QStringLiteral("current");
+    QTest::newRow("neither") << false << false << QString();
+}
+
+void TestSplash::quizBesideTheIntroComesFirst()
+{
+    QFETCH(bool, beside);
+    QFETCH(bool, inCurrent);
+    QFETCH(QString, found);
+    QTemporaryDir own;
+    const QString quiz = TForm1::quizExecutable();
+    if (beside)
+        writeFile(own.filePath(quiz), "beside");
+    if (inCurrent)
+        writeFile(quiz, "current");
+
+    const QString path = TForm1::findQuiz(own.path());
+    QCOMPARE(path.isEmpty() ? QString() : readText(path), found);
+    if (!path.isEmpty())
+        QVERIFY(QFileInfo(path).isAbsolute());
 }
 
 QTEST_MAIN(TestSplash)

@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# The Debian package on this machine, as a school would meet it: installed with apt-get, the
+# launcher started from the menu's command with a fresh home folder (intro, then the installed
+# quiz in ~/Velgo, listing the sample lessons), started again (the teacher's menu.txt kept), with
+# VELGO_BASE, and with /etc/velgo/base naming a folder the user cannot write (the message), then
+# removed, leaving nothing but the base folders. Needs root.
+# Usage: package_test.sh DEB SHOTS_DIR
+. "$(dirname "$0")/../e2e/lib.sh"
+E2E_NAME=package
+deb=$(realpath "$1")
+E2E_SHOTS=$2
+SETTINGS=/etc/velgo/base
+INSTALLED=""
+WROTE_SETTINGS=""
+
+package_cleanup() {
+  [ -n "$WROTE_SETTINGS" ] && rm -f "$SETTINGS" && rmdir --ignore-fail-on-non-empty "$(dirname "$SETTINGS")"
+  [ -n "$INSTALLED" ] && dpkg -s velgo >/dev/null 2>&1 && apt_get remove velgo
+  e2e_cleanup
+}
+trap package_cleanup EXIT
+trap 'exit 130' INT TERM HUP PIPE
+
+apt_get() {
+  DEBIAN_FRONTEND=noninteractive apt-get -y -q -o DPkg::Lock::Timeout=300 "$@" >"$E2E_TMP/apt.log" 2>&1 \
+    || { cat "$E2E_TMP/apt.log" >&2; return 1; }
+}
+
+# launch NAME [VAR=VALUE...]: /usr/bin/velgo as the menu starts it (from /), with that environment;
+# its pid (the intro's, which the launcher becomes) goes to E2E_PID.
+launch() {
+  local name=$1
+  shift
+  (cd / && exec env "$@" /usr/bin/velgo) >"$E2E_TMP/$name.log" 2>&1 &
+  E2E_PID=$!
+  E2E_PIDS+=("$E2E_PID")
+}
+
+# expect_intro PID FOLDER SHOT: the installed intro shows, run by that process in FOLDER.
+expect_intro() {
+  local pid=$1 folder=$2
+  SPLASH=$pid
+  SPLASH_WIN=$(e2e_wait_window "Привет !" 20 "$pid")
+  [ "$(readlink "/proc/$pid/exe")" = /usr/lib/velgo/splash ] || e2e_fail "the intro is $(readlink "/proc/$pid/exe")"
+  [ "$(readlink "/proc/$pid/cwd")" = "$folder" ] || e2e_fail "the intro runs in $(readlink "/proc/$pid/cwd"), not $folder"
+  sleep 1.5
+  e2e_geometry "$SPLASH_WIN"
+  e2e_shot "$3"
+}
+
+stop() {
+  kill "$1" 2>/dev/null || true
+  e2e_wait_exit "$1" 5
+}
+
+mkdir -p "$E2E_SHOTS"
+rm -f "$E2E_SHOTS/$E2E_NAME"-*.png
+E2E_TMP=$(mktemp -d /tmp/velgo-package.XXXXXX)
+chmod 755 "$E2E_TMP"
+# One package test on a machine at a time: they install and remove the same package.
+exec 9>/tmp/velgo-package-test.lock
+flock 9
+[ ! -e "$SETTINGS" ] || e2e_fail "$SETTINGS exists already; this test would change it"
+
+e2e_log "installing $deb"
+INSTALLED=yes
+apt_get install "$deb"
+for f in /usr/bin/velgo /usr/lib/velgo/velgo /usr/lib/velgo/splash; do
+  [ -x "$f" ] || e2e_fail "$f is not installed"
+  sections=$(readelf -S "$f")
+  grep -q '\.debug_info\|\.symtab' <<<"$sections" && e2e_fail "$f is not stripped"
+done
+# (Read from the package: a slimmed system may leave manual pages out when installing.)
+contents=$(dpkg-deb -c "$deb")
+grep -q ' ./usr/share/man/man1/velgo.1.gz$' <<<"$contents" || e2e_fail "no manual page for velgo"
+[ -s /usr/share/velgo/sample/menu.txt ] || e2e_fail "no sample lessons"
+
+e2e_display
+E2E_DPI=$(e2e_dpi)
+
+# First start with a fresh home: ~/Velgo is made from the sample; "OK" starts the installed quiz
+# there.
+home=$E2E_TMP/home
+mkdir "$home"
+launch first HOME="$home"
+expect_intro "$E2E_PID" "$home/Velgo" first-start-intro
+diff -r /usr/share/velgo/sample "$home/Velgo" >/dev/null || e2e_fail "~/Velgo is not a copy of the sample"
+e2e_click_splash_ok
+quiz="" velgo=""
+for _ in $(seq 1 100); do
+  for w in $(xdotool search --onlyvisible --name '^Velgo$' 2>/dev/null || true); do
+    pid=$(e2e_window_pid "$w")
+    [[ $pid =~ ^[0-9]+$ ]] && [ "$(readlink "/proc/$pid/exe")" = /usr/lib/velgo/velgo ] && quiz=$w velgo=$pid
+  done
+  [ -n "$quiz" ] && break
+  sleep 0.1
+done
+[ -n "$quiz" ] || e2e_fail "the installed quiz did not come up within 10 s"
+E2E_PIDS+=("$velgo")
+[ "$(readlink "/proc/$velgo/cwd")" = "$home/Velgo" ] || e2e_fail "the quiz runs in $(readlink "/proc/$velgo/cwd")"
+sleep 1
+e2e_shot first-start-quiz
+# "Загрузка" and a name: the lesson list shows the sample's lessons from ~/Velgo.
+e2e_click_control "$quiz" 0 0 16 0 81 25
+box=$(e2e_wait_window "Давайте познакомимся !" 10 "$velgo")
+xdotool windowactivate --sync "$box" 2>/dev/null || true
+e2e_type "Ира"
+xdotool key Return
+e2e_wait_no_window "Давайте познакомимся !" 10 "$velgo"
+sleep 0.5
+e2e_shot first-start-lessons
+stop "$velgo"
+
+# Second start: the teacher's own menu.txt stays as it is.
+printf 'Животные\r\n' | iconv -f UTF-8 -t CP1251 >"$home/Velgo/menu.txt"
+cp "$home/Velgo/menu.txt" "$E2E_TMP/menu.txt"
+launch second HOME="$home"
+expect_intro "$E2E_PID" "$home/Velgo" second-start-intro
+cmp -s "$home/Velgo/menu.txt" "$E2E_TMP/menu.txt" || e2e_fail "the second start changed ~/Velgo/menu.txt"
+stop "$E2E_PID"
+
+# VELGO_BASE names the folder: the intro runs there and no ~/Velgo is made.
+classroom=$E2E_TMP/classroom
+cp -r /usr/share/velgo/sample "$classroom"
+other=$E2E_TMP/other-home
+mkdir "$other"
+launch variable HOME="$other" VELGO_BASE="$classroom"
+expect_intro "$E2E_PID" "$classroom" velgo-base-intro
+[ ! -e "$other/Velgo" ] || e2e_fail "VELGO_BASE was set, yet ~/Velgo was made"
+stop "$E2E_PID"
+
+# /etc/velgo/base names a folder this user cannot write (root's, and the user is nobody):
+# a message box and standard error name the folder and the file to fix; no intro.
+readonly_base=$E2E_TMP/readonly
+cp -r /usr/share/velgo/sample "$readonly_base"
+chmod -R a-w "$readonly_base"
+mkdir -p "$(dirname "$SETTINGS")"
+WROTE_SETTINGS=yes
+echo "$readonly_base" >"$SETTINGS"
+(cd / && exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
+  env HOME="$E2E_TMP/nobody-home" XDG_RUNTIME_DIR= /usr/bin/velgo) >"$E2E_TMP/readonly.log" 2>&1 &
+pid=$!
+E2E_PIDS+=("$pid")
+box=$(e2e_wait_window Velgo 20 "$pid")
+sleep 0.5
+e2e_shot readonly-message
+grep -q "$readonly_base" "$E2E_TMP/readonly.log" && grep -q "$SETTINGS" "$E2E_TMP/readonly.log" \
+  || e2e_fail "standard error does not name the folder and $SETTINGS: $(cat "$E2E_TMP/readonly.log")"
+xdotool search --all --pid "$pid" --name '^Привет !$' >/dev/null 2>&1 && e2e_fail "the intro started anyway"
+xdotool windowactivate --sync "$box" 2>/dev/null || true
+xdotool key Return
+e2e_wait_exit "$pid" 5
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 1 ] || e2e_fail "the launcher ended with status $status after the message"
+rm -f "$SETTINGS"
+rmdir --ignore-fail-on-non-empty "$(dirname "$SETTINGS")"
+WROTE_SETTINGS=""
+
+# Removal takes every file of the package and leaves the base folders.
+dpkg -L velgo >"$E2E_TMP/files"
+apt_get remove velgo
+INSTALLED=""
+left=$(while read -r f; do [ -d "$f" ] || [ ! -e "$f" ] || echo "$f"; done <"$E2E_TMP/files")
+[ -z "$left" ] || e2e_fail "left after removal: $left"
+for d in /usr/lib/velgo /usr/share/velgo /usr/share/doc/velgo; do
+  [ ! -e "$d" ] || e2e_fail "$d is still there after removal"
+done
+cmp -s "$home/Velgo/menu.txt" "$E2E_TMP/menu.txt" && [ -d "$classroom/Животные" ] \
+  || e2e_fail "removing the package touched a base folder"
+e2e_log "passed"
