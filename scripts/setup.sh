@@ -6,11 +6,12 @@ set -euo pipefail
 packages=(
   cmake g++ make ninja-build
   qt6-base-dev qt6-qpa-plugins
-  libsdl2-mixer-dev
+  libsdl2-dev
   xvfb xauth xdotool x11-utils openbox
   imagemagick fonts-dejavu-core fonts-liberation
   pulseaudio pulseaudio-utils sox procps
   clang libclang-rt-14-dev
+  libxdamage-dev strace
 )
 
 missing=()
