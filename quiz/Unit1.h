@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/seams.h"
+#include "platform/ticktimer.h"
 #include "quiz/exercise.h"
 #include "quiz/lesson.h"
 
@@ -16,7 +17,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QScrollBar;
-class QTimer;
 class QFrame;
 class TDirectoryListBox;
 class TForm2;
@@ -45,7 +45,7 @@ public:
     QLineEdit *Edit1, *Edit2;
     QListWidget *ListBox1;
     TStringGrid *SG1;
-    QTimer *Timer1;
+    TickTimer *Timer1;
     TForm2 *Form2 = nullptr;
 
     // Exercise state.
@@ -97,8 +97,13 @@ private:
     void showFolderInLabel3(const QString &path);
     void showJudgement(const QString &sound, int step, bool heart, const QString &caption);
     QString baseFile(const QString &name) const;
+    void catchUpTimeBar();
+    void stepTimeBar(int ticks, int speed);
 
+    // The program's pauses block the thread, so the time bar's ticks stand still during them.
+    TickHoldingSleeper m_heldSleeper;
     Seams m_seams;
     exercise::RegionalSettings m_regional;
     bool m_label3FollowsTree = false;
+    int m_speed = 0; // the speed bar's setting the time bar's ticks so far went by
 };

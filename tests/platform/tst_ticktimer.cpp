@@ -1,0 +1,73 @@
+// The time bar's timer on the real clock: ticks counted when asked, a blocking pause worth one
+// late tick, and a wake-up only when one is asked for.
+#include "platform/ticktimer.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestTickTimer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void countsFromTheClock()
+    {
+        TickTimer timer(10);
+        QElapsedTimer clock;
+        timer.start();
+        clock.start();
+        QTest::qSleep(200);
+        const int due = timer.takeDue();
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY2(due >= 19 && due <= elapsed / 10 + 1, qPrintable(QStringLiteral("%1 in %2 ms").arg(due).arg(elapsed)));
+        QCOMPARE(timer.takeDue(), 0); // taken once
+        timer.stop();
+        QTest::qSleep(30);
+        QCOMPARE(timer.takeDue(), 0);
+        QVERIFY(!timer.isActive());
+    }
+
+    // A timer cannot tick while its thread sleeps: the whole pause is worth one late tick.
+    void pauseCountsAsOneTick()
+    {
+        TickTimer timer(10);
+        SystemSleeper system;
+        TickHoldingSleeper sleeper(system);
+        sleeper.setTimer(&timer);
+        timer.start();
+        QTest::qSleep(55);
+        sleeper.sleep(300);
+        const int due = timer.takeDue();
+        QVERIFY2(due >= 6 && due <= 8, qPrintable(QString::number(due))); // 5 before, 1 for the pause
+        QTest::qSleep(25);
+        QVERIFY(timer.takeDue() >= 2);
+    }
+
+    void wakesOnlyWhenAsked()
+    {
+        TickTimer timer(10);
+        QSignalSpy woken(&timer, &TickTimer::woken);
+        timer.start();
+        QTest::qWait(100);
+        QCOMPARE(woken.count(), 0);
+        QVERIFY(!timer.wakeScheduled());
+
+        timer.takeDue();
+        QElapsedTimer clock;
+        clock.start();
+        timer.wakeAfter(5);
+        QVERIFY(timer.wakeScheduled());
+        QVERIFY(woken.wait(1000));
+        QVERIFY2(clock.elapsed() >= 35, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(timer.takeDue() >= 5);
+
+        timer.wakeAfter(3);
+        timer.wakeAfter(0);
+        QTest::qWait(80);
+        QCOMPARE(woken.count(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTickTimer)
+#include "tst_ticktimer.moc"
