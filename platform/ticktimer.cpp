@@ -1,5 +1,7 @@
 #include "platform/ticktimer.h"
 
+#include <QAbstractEventDispatcher>
+
 #include <algorithm>
 
 TickTimer::TickTimer(int intervalMs, QObject *parent)
@@ -15,6 +17,7 @@ TickTimer::TickTimer(int intervalMs, QObject *parent)
 void TickTimer::start()
 {
     m_active = true;
+    m_held = false;
     m_banked = 0;
     m_next = now() + m_interval;
 }
@@ -28,7 +31,7 @@ void TickTimer::stop()
 
 void TickTimer::bankUpTo(qint64 at)
 {
-    if (!m_active || at < m_next)
+    if (!m_active || m_held || at < m_next)
         return;
     const qint64 due = (at - m_next) / m_interval + 1;
     m_banked += int(std::min<qint64>(due, 1 << 30));
@@ -50,18 +53,32 @@ void TickTimer::wakeAfter(int ticks)
         return;
     }
     bankUpTo(now());
-    const qint64 at = ticks <= m_banked ? now() : m_next + qint64(ticks - m_banked - 1) * m_interval;
+    qint64 at = ticks <= m_banked ? now() : m_next + qint64(ticks - m_banked - 1) * m_interval;
+    if (m_held)
+        at = std::max(at, now() + qint64(ticks) * m_interval);
     m_wake.start(int(std::max<qint64>(0, at - now())));
 }
 
 void TickTimer::heldSince(qint64 since)
 {
     bankUpTo(since);
-    const qint64 t = now();
-    if (m_active && m_next <= t) {
-        m_banked += 1;
-        m_next = t + m_interval;
+    QAbstractEventDispatcher *loop = QAbstractEventDispatcher::instance(thread());
+    if (!m_active || !loop) {
+        m_next = std::max(m_next, now() + m_interval);
+        return;
     }
+    if (m_held)
+        return;
+    m_held = true;
+    connect(
+        loop, &QAbstractEventDispatcher::aboutToBlock, this,
+        [this] {
+            if (!m_held)
+                return;
+            m_held = false;
+            m_next = now() + m_interval;
+        },
+        Qt::SingleShotConnection);
 }
 
 void TickHoldingSleeper::sleep(int ms)

@@ -32,9 +32,11 @@ public:
 
     // Milliseconds on the timer's own steady clock.
     qint64 now() const { return m_clock.elapsed(); }
-    // The thread was blocked from `since` until now. A timer cannot tick while its thread
-    // sleeps, and delivers one late tick afterwards, whatever the length of the sleep: so the
-    // ticks that fell due in that time count as one, and the next falls due an interval later.
+    // The thread was held in one of the program's pauses from `since` until now. A timer cannot
+    // tick while its thread sleeps, and the one late tick it would deliver afterwards is dropped
+    // with the input of the pause; nor can it tick before the handler that paused has returned:
+    // so the ticks count again from the moment the thread next waits for events, and the next
+    // falls due an interval after that.
     void heldSince(qint64 since);
 
 signals:
@@ -50,9 +52,10 @@ private:
     bool m_active = false;
     qint64 m_next = 0;
     int m_banked = 0;
+    bool m_held = false;
 };
 
-// A sleeper that tells a tick timer its thread was blocked, so the pause costs its ticks.
+// A sleeper that tells a tick timer its thread was held, so the pause costs its ticks.
 class TickHoldingSleeper : public Sleeper
 {
 public:

@@ -2,22 +2,22 @@
 
 #include "platform/files.h"
 #include "platform/ioerror.h"
+#include "platform/pause.h"
 #include "platform/progressbar.h"
 #include "platform/screen.h"
 #include "quiz/Unit2.h"
 #include "quiz/directorylistbox.h"
 #include "quiz/imagebox.h"
 #include "quiz/inputbox.h"
+#include "quiz/listbox.h"
 #include "quiz/stringgrid.h"
 
 #include <QDir>
 #include <QEvent>
-#include <QFontDialog>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -87,13 +87,13 @@ QFrame *panel(QWidget *parent)
 
 TForm1::TForm1(Seams seams, QWidget *parent)
     : QWidget(parent)
+    , FD1(designFont(Face::SansSerif, 13))
     , m_heldSleeper(seams.sleeper)
     , m_seams{m_heldSleeper, seams.clock, seams.random, seams.sound}
     , m_regional(exercise::RegionalSettings::fromLocale(QLocale::system()))
 {
     setWindowTitle(QStringLiteral("Velgo"));
     setFont(designFont(Face::SansSerif, 13));
-    fd1Font = designFont(Face::SansSerif, 13);
     resize(screen::scaled(786), screen::scaled(561));
     if (const QScreen *s = QGuiApplication::primaryScreen()) {
         QRect frame = geometry();
@@ -229,7 +229,7 @@ void TForm1::createControls()
     BitBtn5 = glyphButton(Panel3, QString(), QStringLiteral(":/quiz/glyph-folder.png"), {16, 16}, 312, 0, 25, 25, plain);
     BitBtn5->setToolTip(QStringLiteral("Уточнение загрузки"));
 
-    ListBox1 = new QListWidget(Panel3);
+    ListBox1 = new TListBox(screen::scaled(16), Panel3);
     place(ListBox1, 24, 56, 137, 177);
 
     const std::initializer_list<std::pair<QWidget *, const char *>> names{
@@ -337,7 +337,9 @@ void TForm1::Button1Click()
         return;
     ListBox1->addItems(lesson::readMenu(baseDir));
     ListBox1->clearSelection();
-    Button1->hide();
+    // An empty menu is no dead end: Load stays offered until there is a lesson to choose.
+    if (ListBox1->count() > 0)
+        Button1->hide();
 }
 
 // Refine folder: the folder tree takes the list's place and Label3 follows it from now on.
@@ -361,6 +363,18 @@ void TForm1::Button5Click()
     Label3->setText(QDir::toNativeSeparators(lessonDir));
     Label3->adjustSize();
     taskCount = lesson::loadTasks(lessonDir, taskText);
+    if (taskCount == 0) {
+        // A folder with no task cannot be an exercise: the window goes back to the lesson list.
+        if (m_label3FollowsTree) {
+            showFolderInLabel3(DLB1->Directory());
+        } else {
+            lessonDir.clear();
+            Label3->clear();
+        }
+        for (QWidget *w : std::initializer_list<QWidget *>{Button2, Label6, SG1, BitBtn1})
+            w->hide();
+        return;
+    }
     for (int row = 0; row < 7; ++row)
         for (int column = 0; column < 5; ++column)
             SG1->setCells(column, row, taskText[row * 5 + column + 1]);
@@ -394,7 +408,7 @@ void TForm1::BitBtn1Click()
 void TForm1::BitBtn2Click()
 {
     golos(baseFile(QStringLiteral("W.wav")));
-    m_seams.sleeper.sleep(2000);
+    pauseIgnoringInput(m_seams.sleeper, 2000);
     Label1->setText(QStringLiteral("ВАШ БАНК:"));
     Label1->adjustSize();
     Label9->hide();
@@ -506,7 +520,7 @@ void TForm1::ended()
 void TForm1::Button7Click()
 {
     golos(baseFile(QStringLiteral("W.wav")));
-    m_seams.sleeper.sleep(3000);
+    pauseIgnoringInput(m_seams.sleeper, 3000);
     close();
     QCoreApplication::quit();
 }
@@ -514,12 +528,8 @@ void TForm1::Button7Click()
 // Font: the grid takes the font the pupil confirms; the dialog starts from its own last answer.
 void TForm1::Button2Click()
 {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, fd1Font, this, QString(), QFontDialog::DontUseNativeDialog);
-    if (!ok)
-        return;
-    fd1Font = chosen;
-    SG1->setFont(chosen);
+    if (FD1.Execute(this))
+        SG1->setFont(FD1.Font);
 }
 
 void TForm1::BitBtn3Click()

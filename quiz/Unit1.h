@@ -5,6 +5,7 @@
 #include "platform/seams.h"
 #include "platform/ticktimer.h"
 #include "quiz/exercise.h"
+#include "quiz/fontdialog.h"
 #include "quiz/lesson.h"
 
 #include <QFont>
@@ -14,13 +15,13 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QScrollBar;
 class QFrame;
 class TDirectoryListBox;
 class TForm2;
 class TImage;
+class TListBox;
 class TProgressBar;
 class TStringGrid;
 
@@ -43,7 +44,7 @@ public:
     QScrollBar *SB1;
     TDirectoryListBox *DLB1;
     QLineEdit *Edit1, *Edit2;
-    QListWidget *ListBox1;
+    TListBox *ListBox1;
     TStringGrid *SG1;
     TickTimer *Timer1;
     TForm2 *Form2 = nullptr;
@@ -60,7 +61,7 @@ public:
     QString pupilName;
     // The lesson folder the handlers use: the full path, while Label3 may show it shortened.
     QString lessonDir;
-    QFont fd1Font;
+    TFontDialog FD1;
 
     void setRegionalSettings(const exercise::RegionalSettings &settings) { m_regional = settings; }
     TImage *Image(int number) const; // Image2 .. Image11 by number

@@ -1,5 +1,5 @@
-// The time bar's timer on the real clock: ticks counted when asked, a blocking pause worth one
-// late tick, and a wake-up only when one is asked for.
+// The time bar's timer on the real clock: ticks counted when asked, none for the time a pause
+// holds the thread, and a wake-up only when one is asked for.
 #include "platform/ticktimer.h"
 
 #include <QElapsedTimer>
@@ -28,8 +28,8 @@ private slots:
         QVERIFY(!timer.isActive());
     }
 
-    // A timer cannot tick while its thread sleeps: the whole pause is worth one late tick.
-    void pauseCountsAsOneTick()
+    // A timer cannot tick while its thread sleeps, and the pause drops its late tick.
+    void pauseCostsItsTicks()
     {
         TickTimer timer(10);
         SystemSleeper system;
@@ -39,8 +39,10 @@ private slots:
         QTest::qSleep(55);
         sleeper.sleep(300);
         const int due = timer.takeDue();
-        QVERIFY2(due >= 6 && due <= 8, qPrintable(QString::number(due))); // 5 before, 1 for the pause
+        QVERIFY2(due >= 5 && due <= 7, qPrintable(QString::number(due))); // the 5 before the pause
         QTest::qSleep(25);
+        QCOMPARE(timer.takeDue(), 0); // the handler that paused has not returned
+        QTest::qWait(35);
         QVERIFY(timer.takeDue() >= 2);
     }
 

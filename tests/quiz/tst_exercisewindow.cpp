@@ -1,5 +1,6 @@
 // The exercise through the real window: Begin, Next, the grid's judgement driven by real mouse
 // and key events, Hint, Repeat, the end with its result line, a failed write and its retry, Exit.
+#include "queuedinput.h"
 #include "windowfixture.h"
 
 #include "platform/errorbox.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QThread>
 
 namespace {
 
@@ -74,6 +76,13 @@ private:
             QTest::mouseClick(viewport, button, {}, at);
     }
 
+    // The in-place editor standing over the grid's current cell, when there is one.
+    QWidget *editorOverCurrent(WindowFixture &f)
+    {
+        QWidget *editor = f.form->SG1->indexWidget(f.form->SG1->currentIndex());
+        return editor && editor->isVisible() ? editor : nullptr;
+    }
+
     QString resultFile(WindowFixture &f)
     {
         QFile file(f.path("rezultat.txt"));
@@ -86,9 +95,11 @@ private slots:
     void nextWithoutPictureLeavesBar();
     void judgementByMouse();
     void judgementAfterNext();
+    void dragChoosesOnlyThePressedCell();
     void judgementByKeys();
     void judgementOutsideQuestions();
     void editorTypingChangesCellOnly();
+    void inputDuringPauseIsDropped();
     void hintAndRepeat();
     void endWritesResultLine();
     void failedWriteIsRetried();
@@ -208,6 +219,9 @@ void TestExerciseWindow::judgementAfterNext()
     // After "Дальше" one click judges the clicked cell only.
     clickNext(f);
     QVERIFY(!f.form->SG1->hasFocus());
+    // The editor still stands over the cell chosen last, though the focus is elsewhere.
+    QVERIFY(editorOverCurrent(f));
+    QCOMPARE(f.form->SG1->currentColumn(), 2);
     f.fakes.sound.calls.clear();
     clickCell(f, 9);
     QCOMPARE(f.form->bank, 40);
@@ -220,6 +234,33 @@ void TestExerciseWindow::judgementAfterNext()
     QCOMPARE(f.form->bank, 60);
     QCOMPARE(f.fakes.sound.calls, QStringList{f.path("da.wav")});
     QVERIFY(f.form->Image(4)->isVisible());
+}
+
+void TestExerciseWindow::dragChoosesOnlyThePressedCell()
+{
+    WindowFixture f;
+    prepare(f, 12);
+    begin(f, {1});
+    clickNext(f);
+    // Pressed on cell 6, slipped up into cell 1 with the button held, let go there.
+    QWidget *viewport = f.form->SG1->viewport();
+    const QPoint from = cellCentre(f.form->SG1, 6);
+    const QPoint to = cellCentre(f.form->SG1, 1);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 3; ++step) {
+        const QPoint at = from + (to - from) * step / 3;
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    QCOMPARE(f.form->bank, -10);
+    QCOMPARE(f.form->Edit2->text(), QStringLiteral("6"));
+    QCOMPARE(f.form->SG1->currentRow(), 1);
+    // The right answer clicked next is judged right.
+    clickCell(f, 1);
+    QCOMPARE(f.form->bank, 10);
+    QVERIFY(f.form->Image(2)->isVisible());
 }
 
 void TestExerciseWindow::judgementByKeys()
@@ -301,6 +342,41 @@ void TestExerciseWindow::editorTypingChangesCellOnly()
     QCOMPARE(f.form->SG1->Cells(1, 0), QStringLiteral("кот"));
     QCOMPARE(f.form->taskText[2], QStringLiteral("слово2"));
     QCOMPARE(f.form->bank, 20); // typing judged nothing
+}
+
+void TestExerciseWindow::inputDuringPauseIsDropped()
+{
+    WindowFixture f;
+    prepare(f, 12);
+    QFile::remove(QDir(f.path(lessonName)).filePath("4.bmp")); // question 2 leaves the time bar alone
+    begin(f, {3, 4, 5});
+    clickNext(f);
+    clickCell(f, 3);
+    QCOMPARE(f.form->bank, 20);
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && f.form->SG1->isAncestorOf(editor));
+
+    // While "W.wav" plays the window is blocked; the pupil clicks "Дальше" again, clicks a cell
+    // and presses a key that would move the current cell.
+    f.fakes.sleeper.during = [&](int) {
+        postClick(f.form->BitBtn2, f.form->BitBtn2->rect().center());
+        postClick(f.form->SG1->viewport(), cellCentre(f.form->SG1, 4));
+        postKey(editor, Qt::Key_Down);
+        QThread::msleep(200);
+    };
+    f.form->ProgressBar1->setPosition(0);
+    clickNext(f);
+    f.fakes.sleeper.during = nullptr;
+    // The time bar did not count while the window was blocked.
+    QCOMPARE(f.form->ProgressBar1->Position(), 0);
+    QTest::qWait(50);
+    QCOMPARE(f.form->questionNo, 2);
+    QCOMPARE(f.fakes.sleeper.pauses, (QList<int>{2000, 2000}));
+    QCOMPARE(f.form->bank, 20);
+    QCOMPARE(f.form->Edit2->text(), QStringLiteral("3"));
+    // After the pause the window answers again.
+    clickCell(f, 4);
+    QCOMPARE(f.form->bank, 40);
 }
 
 void TestExerciseWindow::hintAndRepeat()

@@ -4,9 +4,11 @@
 
 #include "platform/errorbox.h"
 #include "platform/progressbar.h"
+#include "platform/screen.h"
 #include "quiz/Unit2.h"
 #include "quiz/directorylistbox.h"
 #include "quiz/imagebox.h"
+#include "quiz/listbox.h"
 #include "quiz/stringgrid.h"
 
 #include <QFontDialog>
@@ -34,9 +36,13 @@ private slots:
     void startShowsOnlyLoadAndHelp();
     void loadReadsMenu();
     void loadWithoutMenuStaysOffered();
+    void loadWithEmptyMenuStaysOffered();
+    void listRowsAreOneEntryEach_data();
+    void listRowsAreOneEntryEach();
     void refineFolderFollowsTheTree();
     void showTaskFillsGrid();
     void showTaskErrors();
+    void lessonWithoutTasksOffersNoBegin();
     void timeBarRules();
     void timeBarWakesOnlyToRedraw();
     void fontDialogRemembersItsOwnFont();
@@ -105,6 +111,46 @@ void TestMainWindow::loadWithoutMenuStaysOffered()
     QVERIFY(form.Button1->isVisible());
     QCOMPARE(form.ListBox1->count(), 0);
     QVERIFY(form.ListBox1->isVisible());
+}
+
+void TestMainWindow::loadWithEmptyMenuStaysOffered()
+{
+    WindowFixture f;
+    writeBytes(f.path("menu.txt"), QByteArray());
+    TForm1 &form = f.open();
+    f.load();
+    QCOMPARE(form.ListBox1->count(), 0);
+    QVERIFY(form.Button1->isVisible());
+    // The teacher fills the menu; Load again finds the lessons and is done.
+    writeLines(f.path("menu.txt"), {"A"});
+    f.load();
+    QCOMPARE(form.ListBox1->count(), 1);
+    QVERIFY(!form.Button1->isVisible());
+}
+
+void TestMainWindow::listRowsAreOneEntryEach_data()
+{
+    QTest::addColumn<QByteArray>("menu");
+    QTest::addColumn<int>("entries");
+    QTest::newRow("CR LF lines") << QByteArray("A\r\nB\r\nC\r\n") << 3;
+    QTest::newRow("LF only: one line") << QByteArray("Animals\nFruit\nToys\n") << 1;
+}
+
+void TestMainWindow::listRowsAreOneEntryEach()
+{
+    QFETCH(QByteArray, menu);
+    QFETCH(int, entries);
+    WindowFixture f;
+    writeBytes(f.path("menu.txt"), menu);
+    TForm1 &form = f.open();
+    f.load();
+    QCOMPARE(form.ListBox1->count(), entries);
+    const int row = screen::scaled(16);
+    for (int i = 0; i < entries; ++i) {
+        const QRect r = form.ListBox1->visualItemRect(form.ListBox1->item(i));
+        QCOMPARE(r.height(), row);
+        QCOMPARE(r.top(), i * row);
+    }
 }
 
 void TestMainWindow::refineFolderFollowsTheTree()
@@ -217,6 +263,32 @@ void TestMainWindow::showTaskErrors()
     QCOMPARE(form.taskCount, 3);                       // not reached
 }
 
+void TestMainWindow::lessonWithoutTasksOffersNoBegin()
+{
+    WindowFixture f;
+    writeLines(f.path("menu.txt"), {"X", QStringLiteral("Нет такой"), "Empty"});
+    writeLesson(f.base.path(), "X", 3);
+    QDir(f.base.path()).mkdir("Empty");
+    TForm1 &form = f.open();
+    f.load();
+    const QStringList afterLoad = visibleIn(form.Panel3);
+
+    for (int row : {1, 2}) {
+        f.selectLesson(row);
+        QTest::mouseClick(form.Button5, Qt::LeftButton);
+        QCOMPARE(visibleIn(form.Panel3), afterLoad);
+        QVERIFY(!form.SG1->isVisible());
+    }
+    // A lesson with tasks, then one without: Begin is taken back.
+    f.selectLesson(0);
+    QTest::mouseClick(form.Button5, Qt::LeftButton);
+    QVERIFY(form.BitBtn1->isVisible());
+    f.selectLesson(2);
+    QTest::mouseClick(form.Button5, Qt::LeftButton);
+    QCOMPARE(visibleIn(form.Panel3), afterLoad);
+    QVERIFY(form.Label3->text().isEmpty());
+}
+
 void TestMainWindow::timeBarRules()
 {
     WindowFixture f;
@@ -285,6 +357,21 @@ void TestMainWindow::fontDialogRemembersItsOwnFont()
     form.Button2Click();
     QCOMPARE(form.SG1->font(), gridFont);
     QCOMPARE(started.family(), QStringLiteral("DejaVu Sans"));
+    QVERIFY(!started.italic());
+    QCOMPARE(started.weight(), QFont::Normal);
+
+    // OK without a change: the grid gets the dialog's own font, 13 design pixels, upright, regular.
+    for (int round = 0; round < 2; ++round) {
+        ModalAnswerer ok([&](QWidget *w) { qobject_cast<QFontDialog *>(w)->accept(); });
+        form.Button2Click();
+        const QFont font = form.SG1->font();
+        QCOMPARE(font.family(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(font.pixelSize(), screen::scaled(13));
+        QVERIFY(!font.italic());
+        QCOMPARE(font.weight(), QFont::Normal);
+        QCOMPARE(QFontInfo(font).pixelSize(), screen::scaled(13));
+        QVERIFY(!QFontInfo(font).italic());
+    }
 
     ModalAnswerer choose([&](QWidget *w) {
         auto *dialog = qobject_cast<QFontDialog *>(w);
