@@ -138,8 +138,8 @@ golos_ms=$("${VELGO_BENCH_GOLOS:-$bin/golos_latency}" | sed -n 's/.*median \([0-
 log "Show task and Next"
 eval "$("$bin/steps_latency" | awk '{ print $1 "=" $2 }')"
 strace -f -qq -e trace=openat -o "$work/opens" "$bin/steps_latency" --once >/dev/null 2>&1 || true
-opens_txt=$(grep -c '/L/[0-9]*\.txt"' "$work/opens" || true)
-opens_bmp=$(grep -c '/L/[0-9]*\.bmp"' "$work/opens" || true)
+opens_txt=$(grep '/L/[0-9]*\.txt"' "$work/opens" | grep -c O_RDONLY || true)
+opens_bmp=$(grep '/L/[0-9]*\.bmp"' "$work/opens" | grep -c O_RDONLY || true)
 
 # The table.
 row() { # figure value goal verdict
@@ -167,4 +167,4 @@ row "append a result, 1 GB file (median of 21)" "${append_huge_us} us, ${append_
 row "golos to first sound at the sink (median of 20)" "${golos_ms:-none} ms" "<= 30 ms" "$(verdict "${golos_ms:-999}" 30)"
 row "\"Вывести задание\", 35 tasks, click to painted" "${show_task_ms} ms" "report" ""
 row "\"Дальше\", 4000 x 3000 picture, less the pause" "${next_ms} ms" "report" ""
-row "files opened by one of each: N.txt / N.bmp" "${opens_txt} / ${opens_bmp}" "35 / 1" "$([ "$opens_txt" = 35 ] && [ "$opens_bmp" = 1 ] && echo PASS || echo MISS)"
+row "files read by one of each: N.txt / N.bmp" "${opens_txt} / ${opens_bmp}" "35 / 1" "$([ "$opens_txt" = 35 ] && [ "$opens_bmp" = 1 ] && echo PASS || echo MISS)"

@@ -5,6 +5,7 @@
 #include "platform/errorbox.h"
 #include "platform/seams.h"
 #include "quiz/Unit1.h"
+#include "quiz/listbox.h"
 
 #include <QDir>
 #include <QElapsedTimer>

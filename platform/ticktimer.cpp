@@ -1,7 +1,5 @@
 #include "platform/ticktimer.h"
 
-#include <QAbstractEventDispatcher>
-
 #include <algorithm>
 
 TickTimer::TickTimer(int intervalMs, QObject *parent)
@@ -12,6 +10,13 @@ TickTimer::TickTimer(int intervalMs, QObject *parent)
     m_wake.setSingleShot(true);
     m_wake.setTimerType(Qt::PreciseTimer);
     connect(&m_wake, &QTimer::timeout, this, &TickTimer::woken);
+    m_release.setSingleShot(true);
+    connect(&m_release, &QTimer::timeout, this, [this] {
+        if (!m_held)
+            return;
+        m_held = false;
+        m_next = now() + m_interval;
+    });
 }
 
 void TickTimer::start()
@@ -61,24 +66,15 @@ void TickTimer::wakeAfter(int ticks)
 
 void TickTimer::heldSince(qint64 since)
 {
-    bankUpTo(since);
-    QAbstractEventDispatcher *loop = QAbstractEventDispatcher::instance(thread());
-    if (!m_active || !loop) {
-        m_next = std::max(m_next, now() + m_interval);
+    Q_UNUSED(since);
+    // What fell due since the count was last taken goes with the pause: the window shows the
+    // count as it was taken last (at its last redraw, or when the handler read it).
+    m_banked = 0;
+    if (!m_active)
         return;
-    }
-    if (m_held)
-        return;
+    // A timer of no delay fires at the event loop's next pass, once the handler has returned.
     m_held = true;
-    connect(
-        loop, &QAbstractEventDispatcher::aboutToBlock, this,
-        [this] {
-            if (!m_held)
-                return;
-            m_held = false;
-            m_next = now() + m_interval;
-        },
-        Qt::SingleShotConnection);
+    m_release.start(0);
 }
 
 void TickHoldingSleeper::sleep(int ms)

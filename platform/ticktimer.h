@@ -34,9 +34,9 @@ public:
     qint64 now() const { return m_clock.elapsed(); }
     // The thread was held in one of the program's pauses from `since` until now. A timer cannot
     // tick while its thread sleeps, and the one late tick it would deliver afterwards is dropped
-    // with the input of the pause; nor can it tick before the handler that paused has returned:
-    // so the ticks count again from the moment the thread next waits for events, and the next
-    // falls due an interval after that.
+    // with the input of the pause; nor can it tick before the handler that paused has returned.
+    // So the ticks not yet taken are dropped, and they count again from the event loop's next
+    // pass, the next falling due an interval after it.
     void heldSince(qint64 since);
 
 signals:
@@ -48,6 +48,7 @@ private:
 
     QElapsedTimer m_clock;
     QTimer m_wake;
+    QTimer m_release;
     int m_interval;
     bool m_active = false;
     qint64 m_next = 0;

@@ -37,9 +37,9 @@ private slots:
         sleeper.setTimer(&timer);
         timer.start();
         QTest::qSleep(55);
+        QVERIFY(timer.takeDue() >= 5);
         sleeper.sleep(300);
-        const int due = timer.takeDue();
-        QVERIFY2(due >= 5 && due <= 7, qPrintable(QString::number(due))); // the 5 before the pause
+        QCOMPARE(timer.takeDue(), 0);
         QTest::qSleep(25);
         QCOMPARE(timer.takeDue(), 0); // the handler that paused has not returned
         QTest::qWait(35);
