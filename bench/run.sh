@@ -57,18 +57,22 @@ cpu_percent() {
 
 # 1. Start-up, interleaved.
 log "start-up: $runs runs each of the bare window, velgo and splash"
-: >"$work/ratios-velgo"; : >"$work/ratios-splash"; : >"$work/bare"; : >"$work/velgo"; : >"$work/splash"
+: >"$work/ratios-velgo"; : >"$work/ratios-splash"; : >"$work/cpu-velgo"; : >"$work/cpu-splash"; : >"$work/cpu-bare"; : >"$work/bare"; : >"$work/velgo"; : >"$work/splash"
 for i in $(seq 1 "$runs"); do
-  b=$("$bin/startwatch" "$bin/bare_window")
-  v=$("$bin/startwatch" ./velgo)
-  s=$("$bin/startwatch" ./splash)
+  read -r b bc < <("$bin/startwatch" "$bin/bare_window")
+  read -r v vc < <("$bin/startwatch" ./velgo)
+  read -r s sc < <("$bin/startwatch" ./splash)
   echo "$b" >>"$work/bare"; echo "$v" >>"$work/velgo"; echo "$s" >>"$work/splash"
   awk -v a="$v" -v b="$b" 'BEGIN { print a / b }' >>"$work/ratios-velgo"
   awk -v a="$s" -v b="$b" 'BEGIN { print a / b }' >>"$work/ratios-splash"
+  awk -v a="$vc" -v b="$bc" 'BEGIN { print a / b }' >>"$work/cpu-velgo"
+  awk -v a="$sc" -v b="$bc" 'BEGIN { print a / b }' >>"$work/cpu-splash"
+  echo "$bc" >>"$work/cpu-bare"
   sleep 0.3
 done
 start_bare=$(median <"$work/bare"); start_velgo=$(median <"$work/velgo"); start_splash=$(median <"$work/splash")
 ratio_velgo=$(median <"$work/ratios-velgo"); ratio_splash=$(median <"$work/ratios-splash")
+cpu_bare=$(median <"$work/cpu-bare"); cpu_velgo=$(median <"$work/cpu-velgo"); cpu_splash=$(median <"$work/cpu-splash")
 
 # 2. Idle CPU and peak memory: the quiz waits at the start, then on its first question, then a
 # whole exercise is played through the window.
@@ -156,6 +160,9 @@ row "start-up, velgo (median of per-run ratios)" "${start_velgo} ms, ${ratio_vel
 row "start-up, splash (median of per-run ratios)" "${start_splash} ms, ${ratio_splash} x" "<= 1.15 x" "$(verdict "$ratio_splash" 1.15)"
 mem_ratio=$(awk -v a="$mem_velgo" -v b="$mem_bare" 'BEGIN { printf "%.2f", a / b }')
 mem_ratio_splash=$(awk -v a="$mem_splash" -v b="$mem_bare" 'BEGIN { printf "%.2f", a / b }')
+row "start-up CPU time, bare window (median)" "${cpu_bare} ms" "" ""
+row "start-up CPU time, velgo (median of per-run ratios)" "${cpu_velgo} x" "<= 1.15 x" "$(verdict "$cpu_velgo" 1.15)"
+row "start-up CPU time, splash (median of per-run ratios)" "${cpu_splash} x" "<= 1.15 x" "$(verdict "$cpu_splash" 1.15)"
 row "peak memory, bare window" "${mem_bare} MiB" "" ""
 row "peak memory, velgo after a whole exercise" "${mem_velgo} MiB, ${mem_ratio} x" "<= 1.25 x" "$(verdict "$mem_ratio" 1.25)"
 row "peak memory, splash with its clip playing" "${mem_splash} MiB, ${mem_ratio_splash} x" "<= 1.25 x" "$(verdict "$mem_ratio_splash" 1.25)"

@@ -1,10 +1,14 @@
 // Start-up time of a windowed program on an X display: from just before the program is started
 // to the first drawing into one of its top-level windows (the X server's damage report for a
-// window created on the root), printed in milliseconds. The program is then ended with SIGTERM.
+// window created on the root), printed in milliseconds, followed by the processor time all its
+// threads had used by then (ms; less disturbed by other programs on a busy machine). The program
+// is then ended with SIGTERM.
 // Usage: startwatch [--pid-file FILE] [--keep] PROGRAM [ARGS...]
 //   --keep      leave the program running (its pid goes to the pid file)
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
+
+#include <dirent.h>
 
 #include <csignal>
 #include <cstdio>
@@ -26,6 +30,31 @@ double nowMs()
 
 // Drawings smaller than this are not the window's first paint (a frame line, a 1 x 1 helper).
 constexpr int kMinSide = 32;
+
+// Processor time of every thread of the process so far, in milliseconds.
+double cpuMs(pid_t pid)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/task", int(pid));
+    DIR *tasks = opendir(path);
+    if (!tasks)
+        return -1;
+    double total = 0;
+    while (dirent *t = readdir(tasks)) {
+        if (t->d_name[0] == '.')
+            continue;
+        char stat[128];
+        std::snprintf(stat, sizeof stat, "/proc/%d/task/%s/schedstat", int(pid), t->d_name);
+        if (FILE *f = std::fopen(stat, "r")) {
+            unsigned long long ns = 0;
+            if (std::fscanf(f, "%llu", &ns) == 1)
+                total += ns / 1e6;
+            std::fclose(f);
+        }
+    }
+    closedir(tasks);
+    return total;
+}
 
 } // namespace
 
@@ -110,7 +139,7 @@ int main(int argc, char *argv[])
         kill(child, SIGKILL);
         return 1;
     }
-    std::printf("%.2f\n", painted - started);
+    std::printf("%.2f %.2f\n", painted - started, cpuMs(child));
     std::fflush(stdout);
     if (!keep) {
         kill(child, SIGTERM);
