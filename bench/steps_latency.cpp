@@ -7,14 +7,18 @@
 #include "quiz/Unit1.h"
 #include "quiz/listbox.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -115,11 +119,15 @@ int main(int argc, char *argv[])
         if (!QTest::qWaitForWindowExposed(&form))
             return 1;
         QTest::qWait(100);
-        // Loaded as after "Загрузка", the lesson chosen in the list.
-        form.baseDir = base.path();
-        form.ListBox1->addItem(QStringLiteral("L"));
-        form.ListBox1->show();
-        form.Button5->show();
+        // "Загрузка" with a name typed into its box, then the lesson chosen in the list.
+        QTimer::singleShot(100, [] {
+            if (auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                if (auto *name = box->findChild<QLineEdit *>())
+                    name->setText(QStringLiteral("Bench"));
+                box->accept();
+            }
+        });
+        form.Button1Click();
         form.ListBox1->setCurrentRow(0);
         showTask.append(clickToPainted(&form, form.Button5));
         QTest::qWait(50);

@@ -1,14 +1,13 @@
-// The quiz program's main window: every control, the exercise state and the handlers of each
-// step (load a lesson, show its tasks, begin, next question, judge, hint, repeat, end, exit).
+// The quiz program's main window: every control under its designer name, and the handlers of
+// each step (load, show task, begin, next, judge, hint, repeat, end, exit). A handler reads the
+// controls, calls the exercise, and shows what it returned; the exercise holds the state.
 #pragma once
 
 #include "platform/seams.h"
 #include "platform/ticktimer.h"
 #include "quiz/exercise.h"
 #include "quiz/fontdialog.h"
-#include "quiz/lesson.h"
 
-#include <QFont>
 #include <QWidget>
 
 #include <array>
@@ -48,20 +47,10 @@ public:
     TStringGrid *SG1;
     TickTimer *Timer1;
     TForm2 *Form2 = nullptr;
-
-    // Exercise state.
-    lesson::TaskTable taskText;
-    int taskCount = 0;
-    std::array<int, 11> order{}; // 1..10
-    int questionNo = 0;
-    int bank = 0;
-    QString expectedText;
-    QString baseDir;
-    QString taskNo;
-    QString pupilName;
-    // The lesson folder the handlers use: the full path, while Label3 may show it shortened.
-    QString lessonDir;
     TFontDialog FD1;
+
+    // The exercise the window shows (read-only from outside; the handlers drive it).
+    const Exercise &exercise() const { return m_exercise; }
 
     void setRegionalSettings(const exercise::RegionalSettings &settings) { m_regional = settings; }
     TImage *Image(int number) const; // Image2 .. Image11 by number
@@ -82,28 +71,29 @@ public:
     void Button8Click();
     void Timer1Timer();
 
-    // Routines.
-    void golos(const QString &name);
-    void udacha();
-    void neudacha();
-    void ended();
-
 protected:
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Built in formcontrols.cpp.
     void createControls();
+    void connectHandlers();
     void layoutPanels();
+
+    void golos(const QString &name);
+    void ended();
+    void showJudgement(const Exercise::Judgement &judgement);
     void showFolderInLabel3(const QString &path);
-    void showJudgement(const QString &sound, int step, bool heart, const QString &caption);
-    QString baseFile(const QString &name) const;
+    void setCaption(QLabel *label, const QString &text);
+    void setVisible(std::initializer_list<QWidget *> widgets, bool visible);
     void catchUpTimeBar();
     void stepTimeBar(int ticks, int speed);
 
     // The program's pauses block the thread, so the time bar's ticks stand still during them.
     TickHoldingSleeper m_heldSleeper;
     Seams m_seams;
+    Exercise m_exercise;
     exercise::RegionalSettings m_regional;
     bool m_label3FollowsTree = false;
     int m_speed = 0; // the speed bar's setting the time bar's ticks so far went by

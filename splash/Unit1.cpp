@@ -4,6 +4,7 @@
 #include "splash/clickimage.h"
 
 #include "platform/files.h"
+#include "platform/look.h"
 #include "platform/pause.h"
 #include "platform/progressbar.h"
 #include "platform/screen.h"
@@ -22,14 +23,6 @@ const QColor clNavy(0, 0, 128);
 const QColor clBlue(0, 0, 255);
 const QColor clInactiveCaption(191, 205, 219);
 const QColor darkGrey(60, 60, 60);
-
-void paintBackground(QWidget *widget, const QColor &color)
-{
-    QPalette p = widget->palette();
-    p.setColor(QPalette::Window, color);
-    widget->setPalette(p);
-    widget->setAutoFillBackground(true);
-}
 
 // A picture that fills its place whatever the picture's own size.
 QLabel *stretchedImage(const QString &resource, QWidget *parent)

@@ -2,7 +2,7 @@
 // the font choice, the help button, and the error box of a failing handler.
 #include "windowfixture.h"
 
-#include "platform/errorbox.h"
+#include "platform/velgoapplication.h"
 #include "platform/progressbar.h"
 #include "platform/screen.h"
 #include "quiz/Unit2.h"
@@ -74,7 +74,6 @@ void TestMainWindow::loadReadsMenu()
     WindowFixture f;
     writeLines(f.path("menu.txt"), {QStringLiteral("Животные"), QString(), "B"});
     TForm1 &form = f.open();
-    form.bank = 35;
 
     QString caption, prompt;
     int maxLength = 0;
@@ -91,9 +90,9 @@ void TestMainWindow::loadReadsMenu()
     QCOMPARE(caption, QStringLiteral("Давайте познакомимся !"));
     QCOMPARE(prompt, QStringLiteral("Как Вас величать ?"));
     QCOMPARE(maxLength, 255);
-    QCOMPARE(form.pupilName, QStringLiteral("Vasya"));
-    QCOMPARE(form.bank, 0);
-    QCOMPARE(QDir(form.baseDir).canonicalPath(), QDir(f.base.path()).canonicalPath());
+    QCOMPARE(form.exercise().pupilName(), QStringLiteral("Vasya"));
+    QCOMPARE(form.exercise().bank(), 0);
+    QCOMPARE(QDir(form.exercise().baseDir()).canonicalPath(), QDir(f.base.path()).canonicalPath());
     QCOMPARE(form.Label1->text(), QStringLiteral("Укажите каталог занятия:"));
     QCOMPARE(form.ListBox1->count(), 3);
     QCOMPARE(form.ListBox1->item(0)->text(), QStringLiteral("Животные"));
@@ -107,7 +106,7 @@ void TestMainWindow::loadWithoutMenuStaysOffered()
     WindowFixture f;
     TForm1 &form = f.open();
     f.load(QString()); // Cancel
-    QCOMPARE(form.pupilName, QString());
+    QCOMPARE(form.exercise().pupilName(), QString());
     QVERIFY(form.Button1->isVisible());
     QCOMPARE(form.ListBox1->count(), 0);
     QVERIFY(form.ListBox1->isVisible());
@@ -190,7 +189,7 @@ void TestMainWindow::refineFolderFollowsTheTree()
     const QString full = QDir(f.base.path()).filePath(deep);
     QCOMPARE(QDir::currentPath(), QDir(full).canonicalPath());
     // The caption is shortened to fit the tree; the folder the handlers use stays whole.
-    QCOMPARE(QDir(form.lessonDir).canonicalPath(), QDir(full).canonicalPath());
+    QCOMPARE(QDir(form.exercise().lessonDir()).canonicalPath(), QDir(full).canonicalPath());
     QVERIFY(form.Label3->text().endsWith(QStringLiteral("Lesson1")));
     QVERIFY(form.Label3->text().contains(QStringLiteral("...")));
     QVERIFY(form.Label3->width() <= form.DLB1->width());
@@ -198,7 +197,7 @@ void TestMainWindow::refineFolderFollowsTheTree()
     // Load again takes the opened folder as the base folder.
     writeLines(QDir(full).filePath("menu.txt"), {"One"});
     f.load();
-    QCOMPARE(QDir(form.baseDir).canonicalPath(), QDir(full).canonicalPath());
+    QCOMPARE(QDir(form.exercise().baseDir()).canonicalPath(), QDir(full).canonicalPath());
     QCOMPARE(form.ListBox1->count(), 1);
     QVERIFY(!form.Button1->isVisible());
 }
@@ -214,7 +213,7 @@ void TestMainWindow::showTaskFillsGrid()
 
     f.selectLesson(0);
     form.Button5Click();
-    QCOMPARE(form.taskCount, 20);
+    QCOMPARE(form.exercise().taskCount(), 20);
     QCOMPARE(form.Label3->text(), QDir::toNativeSeparators(f.path("X")));
     QCOMPARE(form.SG1->Cells(0, 0), QStringLiteral("x1"));
     QCOMPARE(form.SG1->Cells(4, 3), QStringLiteral("x20"));
@@ -226,12 +225,12 @@ void TestMainWindow::showTaskFillsGrid()
     // A shorter lesson after it: the higher cells keep the first lesson's texts.
     f.selectLesson(1);
     form.Button5Click();
-    QCOMPARE(form.taskCount, 7);
+    QCOMPARE(form.exercise().taskCount(), 7);
     QCOMPARE(form.SG1->Cells(1, 1), QStringLiteral("y7"));
     QCOMPARE(form.SG1->Cells(2, 1), QStringLiteral("x8"));
     QCOMPARE(form.SG1->Cells(4, 3), QStringLiteral("x20"));
     QVERIFY(f.fakes.sound.calls.isEmpty()); // writing the cells judged nothing
-    QCOMPARE(form.bank, 0);
+    QCOMPARE(form.exercise().bank(), 0);
 }
 
 void TestMainWindow::showTaskErrors()
@@ -259,8 +258,8 @@ void TestMainWindow::showTaskErrors()
     QVERIFY2(text.startsWith(QStringLiteral("I/O error")) || text == QStringLiteral("File access denied."),
              qPrintable(text));
     QVERIFY(text.endsWith('.'));
-    QCOMPARE(form.taskText[1], QStringLiteral("b1")); // read before the failure
-    QCOMPARE(form.taskCount, 3);                       // not reached
+    QCOMPARE(form.exercise().taskText()[1], QStringLiteral("b1")); // read before the failure
+    QCOMPARE(form.exercise().taskCount(), 3);                       // not reached
 }
 
 void TestMainWindow::lessonWithoutTasksOffersNoBegin()
