@@ -1,5 +1,8 @@
 #include "platform/progressbar.h"
 
+#include <QStyle>
+#include <QStyleOptionProgressBar>
+
 #include <algorithm>
 
 void BarPosition::setPosition(int position)
@@ -33,20 +36,41 @@ TProgressBar::TProgressBar(QWidget *parent)
     sync();
 }
 
+void TProgressBar::catchUp() const
+{
+    if (onCatchUp)
+        onCatchUp();
+}
+
+int TProgressBar::Position() const
+{
+    catchUp();
+    return m_bar.position();
+}
+
+int TProgressBar::Max() const
+{
+    catchUp();
+    return m_bar.maximum();
+}
+
 void TProgressBar::setPosition(int position)
 {
+    catchUp();
     m_bar.setPosition(position);
     sync();
 }
 
 void TProgressBar::setMax(int maximum)
 {
+    catchUp();
     m_bar.setMaximum(maximum);
     sync();
 }
 
 void TProgressBar::showEvent(QShowEvent *event)
 {
+    catchUp();
     if (!m_bar.hasWindow()) {
         m_bar.attachWindow();
         sync();
@@ -58,4 +82,23 @@ void TProgressBar::sync()
 {
     setRange(0, m_bar.maximum());
     setValue(std::clamp(m_bar.position(), 0, m_bar.maximum()));
+}
+
+void TProgressBar::paintEvent(QPaintEvent *event)
+{
+    m_painted = value();
+    QProgressBar::paintEvent(event);
+}
+
+int TProgressBar::stepsUntilRedraw() const
+{
+    const int position = std::clamp(m_bar.position(), 0, m_bar.maximum());
+    if (position >= m_bar.maximum())
+        return 0;
+    QStyleOptionProgressBar option;
+    initStyleOption(&option);
+    const int chunk = std::max(1, style()->pixelMetric(QStyle::PM_ProgressBarChunkWidth, &option, this));
+    const int groove = std::max(1, style()->subElementRect(QStyle::SE_ProgressBarGroove, &option, this).width());
+    const qint64 steps = qint64(chunk) * m_bar.maximum() / groove + 1;
+    return int(std::clamp<qint64>(steps - (position - m_painted), 1, m_bar.maximum() - position));
 }

@@ -4,6 +4,8 @@
 
 #include <QProgressBar>
 
+#include <functional>
+
 // The position rules alone, so they can be checked without a window.
 class BarPosition
 {
@@ -31,16 +33,29 @@ class TProgressBar : public QProgressBar
 public:
     explicit TProgressBar(QWidget *parent = nullptr);
 
-    int Position() const { return m_bar.position(); }
-    int Max() const { return m_bar.maximum(); }
+    int Position() const;
+    int Max() const;
     void setPosition(int position);
     void setMax(int maximum);
 
+    // Called before the position is read, written or shown, so that ticks counted elsewhere and
+    // not yet applied are applied first (the bar then holds what a tick per interval would
+    // have made it).
+    std::function<void()> onCatchUp;
+
+    // How many more steps until the painted bar changes (Qt redraws a bar once its value has
+    // moved by more than a chunk's width since the last painting, and when it becomes full);
+    // 0 when it is full.
+    int stepsUntilRedraw() const;
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void sync();
+    void catchUp() const;
 
     BarPosition m_bar;
+    int m_painted = 0;
 };

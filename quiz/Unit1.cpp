@@ -28,7 +28,8 @@ using screen::designFont;
 TForm1::TForm1(Seams seams, QWidget *parent)
     : QWidget(parent)
     , FD1(designFont(Face::SansSerif, 13))
-    , m_seams(seams)
+    , m_heldSleeper(seams.sleeper)
+    , m_seams{m_heldSleeper, seams.clock, seams.random, seams.sound}
     , m_exercise(seams.random, seams.clock)
     , m_regional(exercise::RegionalSettings::fromLocale(QLocale::system()))
 {
@@ -40,10 +41,20 @@ TForm1::TForm1(Seams seams, QWidget *parent)
     connectHandlers();
     layoutPanels();
 
-    // The time bar counts from the window's creation on, shown or not.
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(10);
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    // The time bar counts from the window's creation on, shown or not. Its 10 ms ticks are
+    // counted when the bar is read or shown; the window is woken only when a tick changes what
+    // the visible bar shows, not a hundred times a second.
+    Timer1 = new TickTimer(10, this);
+    m_heldSleeper.setTimer(Timer1);
+    m_speed = SB1->value();
+    ProgressBar1->onCatchUp = [this] { catchUpTimeBar(); };
+    connect(Timer1, &TickTimer::woken, this, &TForm1::catchUpTimeBar);
+    connect(SB1, &QScrollBar::valueChanged, this, [this](int speed) {
+        // The ticks before the change went by the old setting.
+        catchUpTimeBar();
+        m_speed = speed;
+        catchUpTimeBar();
+    });
     Timer1->start();
 
     Form2 = new TForm2(this);
@@ -277,6 +288,20 @@ void TForm1::Button8Click()
 // The time bar: one step per tick, up to the speed bar's setting.
 void TForm1::Timer1Timer()
 {
-    ProgressBar1->setMax(SB1->value());
-    ProgressBar1->setPosition(ProgressBar1->Position() + 1);
+    stepTimeBar(1, SB1->value());
+}
+
+// Several ticks at one setting make the same steps as one tick at a time: the position only
+// grows, and once the bar has been shown it stops at the maximum.
+void TForm1::stepTimeBar(int ticks, int speed)
+{
+    ProgressBar1->setMax(speed);
+    ProgressBar1->setPosition(ProgressBar1->Position() + ticks);
+}
+
+void TForm1::catchUpTimeBar()
+{
+    if (const int due = Timer1->takeDue())
+        stepTimeBar(due, m_speed);
+    Timer1->wakeAfter(ProgressBar1->isVisible() ? ProgressBar1->stepsUntilRedraw() : 0);
 }

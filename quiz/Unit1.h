@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/seams.h"
+#include "platform/ticktimer.h"
 #include "quiz/exercise.h"
 #include "quiz/controls/fontdialog.h"
 
@@ -15,7 +16,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
-class QTimer;
 class QFrame;
 class TDirectoryListBox;
 class TForm2;
@@ -45,7 +45,7 @@ public:
     QLineEdit *Edit1, *Edit2;
     TListBox *ListBox1;
     TStringGrid *SG1;
-    QTimer *Timer1;
+    TickTimer *Timer1;
     TForm2 *Form2 = nullptr;
     TFontDialog FD1;
 
@@ -87,9 +87,14 @@ private:
     void showFolderInLabel3(const QString &path);
     void setCaption(QLabel *label, const QString &text);
     void setVisible(std::initializer_list<QWidget *> widgets, bool visible);
+    void catchUpTimeBar();
+    void stepTimeBar(int ticks, int speed);
 
+    // The program's pauses block the thread, so the time bar's ticks stand still during them.
+    TickHoldingSleeper m_heldSleeper;
     Seams m_seams;
     Exercise m_exercise;
     exercise::RegionalSettings m_regional;
     bool m_label3FollowsTree = false;
+    int m_speed = 0; // the speed bar's setting the time bar's ticks so far went by
 };

@@ -9,12 +9,13 @@ packages=(
   # the teacher's program: charts (Debian's qt6-charts-dev needs libqt6opengl6-dev's CMake files
   # but does not pull them in), Qt's own dialog texts in Russian, pdftotext for its PDF test
   qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n poppler-utils
-  libsdl2-mixer-dev
+  libsdl2-dev
   xvfb xauth xdotool x11-utils openbox
   imagemagick fonts-dejavu-core fonts-liberation
   pulseaudio pulseaudio-utils sox procps
   clang libclang-rt-14-dev
   dpkg-dev file lintian appstream desktop-file-utils
+  libxdamage-dev strace
 )
 
 missing=()

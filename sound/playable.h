@@ -1,9 +1,8 @@
-// Whether the voice player could play a sound file, asked without playing it (the teacher's
-// checker uses it to find a question the pupil would never hear).
+// Whether the voice player can play a sound file: the question a lesson checker asks of a
+// teacher's WAV files, answered by the very decoder the player uses.
 #pragma once
 
 #include <QString>
 
-// True when `path` (found whatever its letter case) is a sound the player decodes: a missing,
-// empty, truncated or foreign file gives false. Needs no audio device.
+// True when `path` (the exact name of a file) decodes to at least one sample.
 bool soundIsPlayable(const QString &path);

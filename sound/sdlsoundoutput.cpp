@@ -1,44 +1,45 @@
 #include "sound/sdlsoundoutput.h"
 
 #include "platform/files.h"
+#include "sound/sdlapi.h"
+#include "sound/wavdecoder.h"
 
-#include <QFile>
+#include <QCoreApplication>
+#include <QTimer>
 #include <QtGlobal>
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include <cstdio>
 
 namespace {
-
-// The one channel every sound plays on, so that closing a sound is halting this channel.
-constexpr int kChannel = 0;
 
 // About 23 ms at 44.1 kHz: a sound still starts within a few tens of milliseconds of the call,
 // and a busy classroom machine has room to refill the buffer before it runs dry (half of this
 // stuttered when other programs kept the processor busy).
 constexpr int kChunkFrames = 1024;
 
-} // namespace
+// How long the device stays open after a sound has ended: sounds that follow one another soon
+// (a judgement after a question, the next question) start without opening it again.
+constexpr int kRestMs = 3000;
 
-SdlSoundOutput::SdlSoundOutput()
+void setHints(const SdlApi &sdl)
 {
     // Ctrl-C and SIGTERM belong to the Qt program; SDL would otherwise turn them into quit
     // events nobody reads.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 #ifdef Q_OS_LINUX
     // Sound servers only: SDL's fallback to bare ALSA finds no device where there is no server
     // and fills standard error with ALSA's complaints. SDL_AUDIODRIVER still overrides this.
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio,pipewire");
+    sdl.SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio,pipewire");
 #endif
 }
 
+} // namespace
+
+SdlSoundOutput::SdlSoundOutput() = default;
+
 SdlSoundOutput::~SdlSoundOutput()
 {
-    closeSound();
-    if (m_deviceOpen) {
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    closeDevice();
 }
 
 void SdlSoundOutput::golos(const QString &name)
@@ -49,32 +50,80 @@ void SdlSoundOutput::golos(const QString &name)
     const QString path = files::findFile(name);
     if (path.isEmpty() || !openDevice())
         return;
-    m_chunk = Mix_LoadWAV(QFile::encodeName(path).constData());
-    if (!m_chunk)
+    const std::optional<QByteArray> samples = wav::decode(path);
+    if (!samples)
         return;
-    Mix_PlayChannel(kChannel, m_chunk, 0);
+    sdlApi()->QueueAudio(m_device, samples->constData(), Uint32(samples->size()));
+    m_soundOpen = true;
+    restAfter(samples->size());
 }
 
-// Opens the device on first use. A failure is retried on the next sound, so the sounds come
-// back once an audio server appears; it is told once on standard error and never to the pupil.
+// Where there is an event loop (the programs), the device is closed once the sound has ended
+// and the rest has passed with nothing new queued; the next sound opens it again.
+void SdlSoundOutput::restAfter(qsizetype bytes)
+{
+    if (!QCoreApplication::instance())
+        return;
+    if (!m_rest) {
+        m_rest = std::make_unique<QTimer>();
+        m_rest->setSingleShot(true);
+        QObject::connect(m_rest.get(), &QTimer::timeout, [this] {
+            if (m_device && sdlApi()->GetQueuedAudioSize(m_device) == 0)
+                closeDevice();
+            else if (m_device)
+                m_rest->start(kRestMs);
+        });
+    }
+    m_rest->start(int(bytes * 1000 / (wav::kRate * wav::kBytesPerFrame)) + kRestMs);
+}
+
+// Opens the device on first use, and again whenever it was lost (the audio server went away,
+// or the device was unplugged). A failure is retried on the next sound, so the sounds come back
+// once an audio server appears; it is told once on standard error and never to the pupil.
 bool SdlSoundOutput::openDevice()
 {
-    if (m_deviceOpen)
-        return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kChunkFrames) == 0) {
-            Mix_AllocateChannels(1);
-            m_deviceOpen = true;
+    const SdlApi *sdl = sdlApi();
+    if (!sdl) {
+        reportFailure();
+        return false;
+    }
+    if (m_device) {
+        if (sdl->GetAudioDeviceStatus(m_device) != SDL_AUDIO_STOPPED)
             return true;
-        }
+        closeDevice();
+    }
+    setHints(*sdl);
+    if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        reportFailure();
+        return false;
+    }
+    SDL_AudioSpec want{};
+    want.freq = wav::kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = wav::kChannels;
+    want.samples = kChunkFrames;
+    m_device = sdl->OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (!m_device) {
         reportFailure();
         // Quit the audio part too, so the next try picks its driver afresh (a server that
         // appears later would otherwise be passed over for the driver chosen now).
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl->QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    reportFailure();
-    return false;
+    sdl->PauseAudioDevice(m_device, 0);
+    m_failureReported = false;
+    return true;
+}
+
+void SdlSoundOutput::closeDevice()
+{
+    if (!m_device)
+        return;
+    const SdlApi *sdl = sdlApi();
+    sdl->CloseAudioDevice(m_device);
+    sdl->QuitSubSystem(SDL_INIT_AUDIO);
+    m_device = 0;
+    m_soundOpen = false;
 }
 
 void SdlSoundOutput::reportFailure()
@@ -82,14 +131,12 @@ void SdlSoundOutput::reportFailure()
     if (m_failureReported)
         return;
     m_failureReported = true;
-    qWarning("sound: no audio device, sounds stay silent: %s", SDL_GetError());
+    std::fputs("sound: no audio server or sound device found; the sounds stay silent until one is there\n", stderr);
 }
 
 void SdlSoundOutput::closeSound()
 {
-    if (!m_chunk)
-        return;
-    Mix_HaltChannel(kChannel);
-    Mix_FreeChunk(m_chunk);
-    m_chunk = nullptr;
+    if (m_device)
+        sdlApi()->ClearQueuedAudio(m_device);
+    m_soundOpen = false;
 }

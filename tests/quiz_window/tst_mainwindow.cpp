@@ -44,6 +44,7 @@ private slots:
     void showTaskErrors();
     void lessonWithoutTasksOffersNoBegin();
     void timeBarRules();
+    void timeBarWakesOnlyToRedraw();
     void fontDialogRemembersItsOwnFont();
     void helpShowsOneWindow();
 };
@@ -318,6 +319,25 @@ void TestMainWindow::timeBarRules()
     form.SB1->setValue(2000);
     form.Timer1->start();
     QTRY_VERIFY(form.ProgressBar1->Position() > 5);
+}
+
+// While nothing shows the bar, nothing wakes the window for it, yet it has counted the ticks
+// when it is first shown; a visible bar wakes the window to redraw until it is full.
+void TestMainWindow::timeBarWakesOnlyToRedraw()
+{
+    WindowFixture f;
+    TForm1 &form = f.open();
+    form.SB1->setValue(100);
+    QTest::qWait(300);
+    QVERIFY(!form.Timer1->wakeScheduled());
+    form.ProgressBar1->setPosition(0);
+    QTest::qWait(150);
+    form.ProgressBar1->show();
+    QVERIFY(form.Timer1->wakeScheduled());
+    QVERIFY(form.ProgressBar1->Position() >= 10);
+    QTRY_COMPARE(form.ProgressBar1->value(), 100);
+    QTRY_VERIFY(!form.Timer1->wakeScheduled());
+    QCOMPARE(form.ProgressBar1->Position(), 100);
 }
 
 void TestMainWindow::fontDialogRemembersItsOwnFont()

@@ -1,5 +1,5 @@
 // The voice player in a process of its own: where no audio server can be reached every call
-// returns promptly, nothing crashes and the trouble takes at most one line of standard error;
+// returns promptly, nothing crashes and the trouble takes one plain line of standard error;
 // and SDL leaves Ctrl-C and SIGTERM to end the program.
 #include "tones.h"
 
@@ -50,7 +50,10 @@ private slots:
         QCOMPARE(times.size(), 3);
         for (const QByteArray &ms : times)
             QVERIFY2(ms.toInt() < 500, ms.constData());
-        QVERIFY2(err.count('\n') <= 1, err.constData());
+        // One plain line: what is missing for the pupil, not which library SDL looked for.
+        QVERIFY2(err.count('\n') == 1, err.constData());
+        QVERIFY2(err.contains("no audio server or sound device found"), err.constData());
+        QVERIFY2(!err.contains(".so") && !err.contains("lib"), err.constData());
     }
 
     void signalsStillEnd_data()

@@ -1,0 +1,151 @@
+// Start-up time of a windowed program on an X display: from just before the program is started
+// to the first drawing into one of its top-level windows (the X server's damage report for a
+// window created on the root), printed in milliseconds, followed by the processor time all its
+// threads had used by then (ms; less disturbed by other programs on a busy machine). The program
+// is then ended with SIGTERM.
+// Usage: startwatch [--pid-file FILE] [--keep] PROGRAM [ARGS...]
+//   --keep      leave the program running (its pid goes to the pid file)
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+
+#include <dirent.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+double nowMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// Drawings smaller than this are not the window's first paint (a frame line, a 1 x 1 helper).
+constexpr int kMinSide = 32;
+
+// Processor time of every thread of the process so far, in milliseconds.
+double cpuMs(pid_t pid)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/task", int(pid));
+    DIR *tasks = opendir(path);
+    if (!tasks)
+        return -1;
+    double total = 0;
+    while (dirent *t = readdir(tasks)) {
+        if (t->d_name[0] == '.')
+            continue;
+        char stat[128];
+        std::snprintf(stat, sizeof stat, "/proc/%d/task/%s/schedstat", int(pid), t->d_name);
+        if (FILE *f = std::fopen(stat, "r")) {
+            unsigned long long ns = 0;
+            if (std::fscanf(f, "%llu", &ns) == 1)
+                total += ns / 1e6;
+            std::fclose(f);
+        }
+    }
+    closedir(tasks);
+    return total;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    int arg = 1;
+    bool keep = false;
+    const char *pidFile = nullptr;
+    while (arg < argc && argv[arg][0] == '-') {
+        if (!std::strcmp(argv[arg], "--keep")) {
+            keep = true;
+            ++arg;
+        } else if (!std::strcmp(argv[arg], "--pid-file") && arg + 1 < argc) {
+            pidFile = argv[arg + 1];
+            arg += 2;
+        } else {
+            break;
+        }
+    }
+    if (arg >= argc) {
+        std::fprintf(stderr, "usage: startwatch [--pid-file FILE] [--keep] PROGRAM [ARGS...]\n");
+        return 2;
+    }
+    Display *dpy = XOpenDisplay(nullptr);
+    if (!dpy) {
+        std::fprintf(stderr, "startwatch: no X display\n");
+        return 2;
+    }
+    int damageEvent = 0, damageError = 0;
+    if (!XDamageQueryExtension(dpy, &damageEvent, &damageError)) {
+        std::fprintf(stderr, "startwatch: the X server has no DAMAGE extension\n");
+        return 2;
+    }
+    const Window root = DefaultRootWindow(dpy);
+    XSelectInput(dpy, root, SubstructureNotifyMask);
+    XSync(dpy, False);
+
+    const double started = nowMs();
+    const pid_t child = fork();
+    if (child == 0) {
+        execvp(argv[arg], argv + arg);
+        _exit(127);
+    }
+    if (pidFile) {
+        if (FILE *f = std::fopen(pidFile, "w")) {
+            std::fprintf(f, "%d\n", int(child));
+            std::fclose(f);
+        }
+    }
+
+    double painted = -1;
+    const int fd = ConnectionNumber(dpy);
+    while (painted < 0 && nowMs() - started < 20000) {
+        while (XPending(dpy)) {
+            XEvent ev;
+            XNextEvent(dpy, &ev);
+            if (ev.type == CreateNotify && ev.xcreatewindow.parent == root && !ev.xcreatewindow.override_redirect) {
+                // Watch every new top-level window; the first large drawing into one is the paint.
+                XDamageCreate(dpy, ev.xcreatewindow.window, XDamageReportNonEmpty);
+                XFlush(dpy);
+            } else if (ev.type == damageEvent + XDamageNotify) {
+                const auto &d = reinterpret_cast<const XDamageNotifyEvent &>(ev);
+                if (d.area.width >= kMinSide && d.area.height >= kMinSide) {
+                    painted = nowMs();
+                    break;
+                }
+                XDamageSubtract(dpy, d.damage, None, None);
+            }
+        }
+        if (painted >= 0)
+            break;
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) {
+            std::fprintf(stderr, "startwatch: %s ended before it painted a window\n", argv[arg]);
+            return 1;
+        }
+        pollfd p{fd, POLLIN, 0};
+        poll(&p, 1, 5);
+    }
+    if (painted < 0) {
+        std::fprintf(stderr, "startwatch: no window painted within 20 s\n");
+        kill(child, SIGKILL);
+        return 1;
+    }
+    std::printf("%.2f %.2f\n", painted - started, cpuMs(child));
+    std::fflush(stdout);
+    if (!keep) {
+        kill(child, SIGTERM);
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+    XCloseDisplay(dpy);
+    return 0;
+}

@@ -1,0 +1,115 @@
+// The voice player when the audio server goes away in the middle of a sound and comes back: the
+// test audio server itself is stopped and started again, and the next sound after its return
+// must reach a sink, with no call left hanging while it was gone.
+#include "sinkrecorder.h"
+#include "sound/sdlsoundoutput.h"
+#include "tones.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+bool serverAnswers()
+{
+    QProcess info;
+    info.start(QStringLiteral("pactl"), {QStringLiteral("info")});
+    return info.waitForFinished(3000) && info.exitStatus() == QProcess::NormalExit && info.exitCode() == 0;
+}
+
+QString serverPidFile()
+{
+    return QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(QStringLiteral("pulse/pid"));
+}
+
+// The running server's pid and the command line it was started with.
+bool readServer(pid_t &pid, QStringList &command)
+{
+    QFile pidFile(serverPidFile());
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return false;
+    pid = pid_t(pidFile.readAll().trimmed().toInt());
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (pid <= 0 || !cmdline.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &arg : cmdline.readAll().split('\0'))
+        if (!arg.isEmpty())
+            command.append(QString::fromLocal8Bit(arg));
+    return !command.isEmpty();
+}
+
+} // namespace
+
+class TestSoundReturns : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void serverRestartedDuringASound()
+    {
+        VELGO_REQUIRE_SINK();
+        QTemporaryDir dir;
+        QVERIFY(tones::writeFile(dir.filePath(QStringLiteral("long.wav")), tones::toneWav(440, 2000)));
+        QVERIFY(tones::writeFile(dir.filePath(QStringLiteral("short.wav")), tones::toneWav(1000, 500)));
+        // While the server is gone, no client may start one of its own in its place.
+        QVERIFY(tones::writeFile(dir.filePath(QStringLiteral("client.conf")), "autospawn = no\n"));
+        qputenv("PULSE_CLIENTCONFIG", QFile::encodeName(dir.filePath(QStringLiteral("client.conf"))));
+        QVERIFY(QDir::setCurrent(dir.path()));
+
+        pid_t pid = 0;
+        QStringList command;
+        QVERIFY2(readServer(pid, command), qPrintable(serverPidFile()));
+
+        SdlSoundOutput player;
+        player.golos(QStringLiteral("long.wav"));
+        QThread::msleep(300);
+
+        // The server goes away in the middle of the sound.
+        QCOMPARE(::kill(pid, SIGTERM), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(pid, 0) != 0, 5000);
+
+        // A question while it is gone: silent, and back at once.
+        QElapsedTimer timer;
+        timer.start();
+        player.golos(QStringLiteral("short.wav"));
+        QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
+
+        // The server comes back as it was started.
+        QCOMPARE(QProcess::execute(command.first(), command.mid(1)), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(serverAnswers(), 5000);
+        QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("set-default-sink"), qEnvironmentVariable("VELGO_AUDIO_SINK")});
+        // The tests after this one expect a recorder kept running on the main sink, as the
+        // test command left it; it ends with the server.
+        QProcess keeper;
+        keeper.setProgram(QStringLiteral("parec"));
+        keeper.setArguments({QStringLiteral("--latency-msec=20"),
+                             QStringLiteral("--device=%1.monitor").arg(qEnvironmentVariable("VELGO_AUDIO_SINK"))});
+        keeper.setStandardOutputFile(QProcess::nullDevice());
+        keeper.setStandardErrorFile(QProcess::nullDevice());
+        QVERIFY(keeper.startDetached());
+
+        // The next question's sound reaches a sink.
+        TestSink sink;
+        QVERIFY(sink.open());
+        SinkRecorder recorder(sink.name(), dir.filePath(QStringLiteral("back.wav")));
+        QVERIFY(recorder.start());
+        timer.restart();
+        player.golos(QStringLiteral("short.wav"));
+        QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
+        QThread::msleep(800);
+        const QList<tones::Segment> got = tones::findSegments(recorder.stop(), {440, 1000});
+        QVERIFY2(got.size() == 1 && got.first().hz == 1000 && std::abs(got.first().lengthMs - 500) <= 30,
+                 qPrintable(tones::describe(got)));
+        qunsetenv("PULSE_CLIENTCONFIG");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSoundReturns)
+#include "tst_soundreturns.moc"
