@@ -7,6 +7,7 @@ packages=(
   cmake g++ make ninja-build
   qt6-base-dev qt6-qpa-plugins
   libsdl2-mixer-dev
+  libsdl2-dev libsndfile1-dev libespeak-ng-dev
   xvfb xauth xdotool x11-utils openbox
   imagemagick fonts-dejavu-core fonts-liberation
   pulseaudio pulseaudio-utils sox procps
