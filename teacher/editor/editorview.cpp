@@ -35,10 +35,14 @@
 #include <QVBoxLayout>
 
 namespace {
-QPushButton *button(const QString &text, const char *name, QWidget *parent)
+QPushButton *button(const QString &text, const char *name, QWidget *parent, const QKeySequence &shortcut = {})
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
+    if (!shortcut.isEmpty()) {
+        b->setShortcut(shortcut);
+        b->setToolTip(shortcut.toString(QKeySequence::NativeText));
+    }
     return b;
 }
 
@@ -78,8 +82,8 @@ QWidget *EditorView::buildLessonColumn()
     m_lessonList = new QListWidget(box);
     m_lessonList->setObjectName(QStringLiteral("lessonList"));
     column->addWidget(m_lessonList);
-    auto *create = button(QStringLiteral("Новое занятие..."), "createLesson", box);
-    auto *rename = button(QStringLiteral("Переименовать..."), "renameLesson", box);
+    auto *create = button(QStringLiteral("Новое занятие..."), "createLesson", box, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+    auto *rename = button(QStringLiteral("Переименовать..."), "renameLesson", box, QKeySequence(Qt::Key_F2));
     auto *up = button(QStringLiteral("Выше"), "lessonUp", box);
     auto *down = button(QStringLiteral("Ниже"), "lessonDown", box);
     auto *remove = button(QStringLiteral("Удалить в корзину"), "removeLesson", box);
@@ -108,11 +112,11 @@ QWidget *EditorView::buildTaskColumn()
     m_taskList = new QListWidget(box);
     m_taskList->setObjectName(QStringLiteral("taskList"));
     column->addWidget(m_taskList);
-    auto *add = button(QStringLiteral("Новое задание"), "newTask", box);
+    auto *add = button(QStringLiteral("Новое задание"), "newTask", box, QKeySequence::New);
     auto *up = button(QStringLiteral("Выше"), "taskUp", box);
     auto *down = button(QStringLiteral("Ниже"), "taskDown", box);
     auto *remove = button(QStringLiteral("Удалить задание"), "removeTask", box);
-    auto *tryIt = button(QStringLiteral("Попробовать в викторине"), "tryLesson", box);
+    auto *tryIt = button(QStringLiteral("Попробовать в викторине"), "tryLesson", box, QKeySequence(Qt::Key_F5));
     for (QPushButton *b : {add, up, down, remove, tryIt})
         column->addWidget(b);
     m_lessonOnly += {add, tryIt};
@@ -146,18 +150,17 @@ QWidget *EditorView::buildTaskEditor()
     m_message->setObjectName(QStringLiteral("message"));
     m_message->setStyleSheet(QStringLiteral("color: #b00000"));
     column->addWidget(m_message);
-    m_save = button(QStringLiteral("Сохранить текст"), "saveText", box);
-    m_save->setShortcut(QKeySequence::Save);
+    m_save = button(QStringLiteral("Сохранить текст"), "saveText", box, QKeySequence::Save);
     column->addWidget(m_save);
     connect(m_text, &QPlainTextEdit::textChanged, this, &EditorView::textEdited);
     connect(m_save, &QPushButton::clicked, this, &EditorView::saveText);
 
     auto *soundBox = new QGroupBox(QStringLiteral("Звук вопроса"), box);
     auto *soundRow = new QHBoxLayout(soundBox);
-    m_record = button(QStringLiteral("Записать"), "record", soundBox);
-    auto *play = button(QStringLiteral("Прослушать"), "play", soundBox);
-    auto *import = button(QStringLiteral("Из файла..."), "importSound", soundBox);
-    auto *speak = button(QStringLiteral("Озвучить текст"), "speak", soundBox);
+    m_record = button(QStringLiteral("Записать"), "record", soundBox, QKeySequence(Qt::CTRL | Qt::Key_R));
+    auto *play = button(QStringLiteral("Прослушать"), "play", soundBox, QKeySequence(Qt::CTRL | Qt::Key_P));
+    auto *import = button(QStringLiteral("Из файла..."), "importSound", soundBox, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
+    auto *speak = button(QStringLiteral("Озвучить текст"), "speak", soundBox, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
     m_level = new QProgressBar(soundBox);
     m_level->setObjectName(QStringLiteral("level"));
     m_level->setRange(0, 100);
@@ -184,10 +187,8 @@ QWidget *EditorView::buildTaskEditor()
     m_picture->setFrameShape(QFrame::Box);
     pictureColumn->addWidget(m_picture);
     auto *pictureRow = new QHBoxLayout;
-    auto *importPicture = button(QStringLiteral("Из файла..."), "importPicture", pictureBox);
-    auto *paste = button(QStringLiteral("Вставить"), "pastePicture", pictureBox);
-    paste->setToolTip(QStringLiteral("Вставить картинку из буфера обмена (Ctrl+Shift+V)"));
-    paste->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    auto *importPicture = button(QStringLiteral("Из файла..."), "importPicture", pictureBox, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+    auto *paste = button(QStringLiteral("Вставить"), "pastePicture", pictureBox, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     pictureRow->addWidget(importPicture);
     pictureRow->addWidget(paste);
     pictureRow->addStretch();
@@ -541,6 +542,7 @@ void EditorView::toggleRecording()
         guarded([&] { m_recorder.start(); });
         if (m_recorder.recording()) {
             m_record->setText(QStringLiteral("Стоп"));
+            m_record->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
             m_meter.start();
         }
         return;
@@ -548,6 +550,7 @@ void EditorView::toggleRecording()
     m_meter.stop();
     m_level->setValue(0);
     m_record->setText(QStringLiteral("Записать"));
+    m_record->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     const edit::Sound sound = m_recorder.stop();
     if (sound.samples.isEmpty()) {
         m_soundInfo->setText(QStringLiteral("Ничего не записалось: микрофон молчал. Звук не изменён."));
@@ -578,12 +581,13 @@ void EditorView::speakText()
     if (!m_tasks || currentTask() < 1)
         return;
     // The question is spoken: the hint lines when there are any, else the answer itself.
-    QStringList lines = m_tasks->lines(currentTask());
-    if (lines.size() > 1)
-        lines.removeLast();
-    const QString text = lines.join(u' ');
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    guarded([&] { saveSound(edit::toWav(edit::speak(text))); });
+    guarded([&] {
+        QStringList lines = m_tasks->lines(currentTask());
+        if (lines.size() > 1)
+            lines.removeLast();
+        saveSound(edit::toWav(edit::speak(lines.join(u' '))));
+    });
     QApplication::restoreOverrideCursor();
 }
 
