@@ -97,11 +97,12 @@ void FileLayer::moveToTrash(const QString &path)
 void FileLayer::exchangeFolders(const QString &a, const QString &b)
 {
     step();
-    if (files::exchangeFolders(a, b))
+    if (m_oneStepSwap && files::exchangeFolders(a, b))
         return;
-    // Without a one-step swap (network drives, other systems) there is a moment with `a` parked
-    // under `b + ".old"`: a quiz loading the lesson just then finds no folder.
-    const QString parked = b + QStringLiteral(".old");
+    // Without a one-step swap (network drives, other systems) there is a moment with `a` parked:
+    // a quiz loading the lesson just then finds no folder, and an interruption just then leaves
+    // it parked until LessonTasks::recover puts it back.
+    const QString parked = parkedName(b);
     if (!QDir().rename(a, parked))
         fail(QStringLiteral("Не удалось переименовать"), a);
     if (!QDir().rename(b, a))

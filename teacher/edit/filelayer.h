@@ -38,12 +38,16 @@ public:
     void removeFolderTree(const QString &path);
     // Moves a file or folder to the desktop's trash; where there is none, it is deleted.
     void moveToTrash(const QString &path);
-    // Swaps two folders in one step where the file system can, else in two renames.
+    // Swaps two folders in one step where the file system can, else by three renames through
+    // `parkedName(b)`. Tests can turn the one-step swap off to walk the other way.
     void exchangeFolders(const QString &a, const QString &b);
+    void setOneStepSwap(bool allowed) { m_oneStepSwap = allowed; }
+    static QString parkedName(const QString &b) { return b + QStringLiteral(".old"); }
 
 private:
     void step();
     int m_limit = -1;
+    bool m_oneStepSwap = true;
     int m_taken = 0;
 };
 

@@ -162,6 +162,14 @@ QString LessonTasks::stagingFolder() const
     return info.dir().filePath(QStringLiteral(".%1.velgo-new").arg(info.fileName()));
 }
 
+bool LessonTasks::recover(const QString &lessonDir)
+{
+    const QString parked = FileLayer::parkedName(LessonTasks(lessonDir).stagingFolder());
+    if (QFileInfo::exists(lessonDir) || !QFileInfo(parked).isDir())
+        return false;
+    return QDir().rename(parked, lessonDir);
+}
+
 void LessonTasks::reorder(const QList<int> &order)
 {
     const int n = count();

@@ -45,6 +45,9 @@ public:
 
     // The folder a renumbering builds in, beside the lesson (and the old lesson afterwards).
     QString stagingFolder() const;
+    // A lesson folder left parked by a renumbering cut short between its renames is put back
+    // under its own name; true when that happened.
+    static bool recover(const QString &lessonDir);
 
 private:
     QString existing(int task, const QString &extension) const;

@@ -269,6 +269,8 @@ void EditorView::refreshTasks(int select)
     const int row = currentLesson();
     if (m_menu && row >= 0) {
         const QString line = m_menu->lines().value(row);
+        if (m_menu->namesOwnFolder(row))
+            edit::LessonTasks::recover(lesson::lessonFolder(m_base, line));
         const QString folder = files::findFolder(lesson::lessonFolder(m_base, line));
         // An empty line names the base folder itself, which is no lesson to edit.
         if (!line.isEmpty() && !folder.isEmpty())

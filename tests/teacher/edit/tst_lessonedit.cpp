@@ -66,6 +66,7 @@ private slots:
     void atMost35Tasks();
     void unwritableCharactersRefused_data();
     void unwritableCharactersRefused();
+    void renumberingWithoutOneStepSwap();
     void renumberingInterruptedAtEachStep_data();
     void renumberingInterruptedAtEachStep();
 
@@ -260,6 +261,27 @@ void TestLessonEdit::unwritableCharactersRefused()
         QVERIFY_THROWS_EXCEPTION(AppError, tasks.addTask({text}));
         QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/1.txt")));
     }
+}
+
+void TestLessonEdit::renumberingWithoutOneStepSwap()
+{
+    // Where the file system cannot swap two folders at once, three renames do it; a lesson left
+    // parked between them is put back when the editor opens it again.
+    const QString dir = m_base + QStringLiteral("/Урок");
+    QDir().mkpath(dir);
+    FileLayer layer;
+    layer.setOneStepSwap(false);
+    LessonTasks tasks(dir, layer);
+    for (const char *word : {"a", "b", "c"})
+        tasks.addTask({QString::fromLatin1(word)}, QByteArray("w") + word);
+    tasks.moveTask(3, 1);
+    QCOMPARE(quizView(dir), (QStringList{"c|wc|", "a|wa|", "b|wb|"}));
+    QVERIFY(!QFileInfo::exists(tasks.stagingFolder()));
+
+    QVERIFY(QDir().rename(dir, FileLayer::parkedName(tasks.stagingFolder())));
+    QVERIFY(LessonTasks::recover(dir));
+    QCOMPARE(quizView(dir), (QStringList{"c|wc|", "a|wa|", "b|wb|"}));
+    QVERIFY(!LessonTasks::recover(dir));
 }
 
 void TestLessonEdit::renumberingInterruptedAtEachStep_data()
