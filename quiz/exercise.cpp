@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/sharedfile.h"
 #include "platform/textfile.h"
+#include "quiz/resultline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,9 +48,9 @@ std::array<int, 10> Do10(RandomSource &random, int n)
 
 QString resultLine(const QDateTime &at, const QString &pupilName, int bank, const RegionalSettings &settings)
 {
-    const QString name = pupilName.isEmpty() ? QStringLiteral("Неизвестный") : pupilName;
+    const QString name = pupilName.isEmpty() ? QString::fromUtf16(unknownPupil) : pupilName;
     return formatDate(at.date(), settings) + QLatin1Char(',') + formatTime(at.time(), settings) + QLatin1Char(',')
-           + name + QLatin1Char('-') + QString::number(bank) + QStringLiteral("  баллов.");
+           + name + QLatin1Char('-') + QString::number(bank) + QString::fromUtf16(resultSuffix);
 }
 
 QString scoreLine(int bank)

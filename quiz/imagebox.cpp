@@ -1,9 +1,7 @@
 #include "quiz/imagebox.h"
 
-#include "platform/files.h"
-#include "platform/ioerror.h"
+#include "quiz/picture.h"
 
-#include <QImageReader>
 #include <QPainter>
 
 TImage::TImage(QWidget *parent)
@@ -20,15 +18,7 @@ void TImage::setPicture(const QPixmap &picture)
 
 void TImage::loadFromFile(const QString &path)
 {
-    const QString found = files::findFile(path);
-    if (found.isEmpty())
-        throw InOutError(InOutError::FileNotFound);
-    QImageReader reader(found);
-    reader.setDecideFormatFromContent(false);
-    const QImage image = reader.read();
-    if (image.isNull())
-        throw AppError(QStringLiteral("Bitmap image is not valid"));
-    setPicture(QPixmap::fromImage(image));
+    setPicture(QPixmap::fromImage(::picture::readPicture(path)));
 }
 
 void TImage::setStretch(bool stretch)

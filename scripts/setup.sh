@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make ninja-build
   qt6-base-dev qt6-qpa-plugins
+  qt6-charts-dev libqt6opengl6-dev poppler-utils
   libsdl2-mixer-dev
   libsdl2-dev libsndfile1-dev libespeak-ng-dev
   xvfb xauth xdotool x11-utils openbox

@@ -22,6 +22,8 @@ public:
 
     // Whether a sound is held open (finished or not) since the last call.
     bool hasOpenSound() const { return m_chunk != nullptr; }
+    // False once opening the audio device has failed, until a later sound opens it.
+    bool deviceFailed() const { return m_failureReported && !m_deviceOpen; }
 
 private:
     bool openDevice();

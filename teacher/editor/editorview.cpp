@@ -116,7 +116,7 @@ QWidget *EditorView::buildTaskColumn()
     auto *up = button(QStringLiteral("Выше"), "taskUp", box);
     auto *down = button(QStringLiteral("Ниже"), "taskDown", box);
     auto *remove = button(QStringLiteral("Удалить задание"), "removeTask", box);
-    auto *tryIt = button(QStringLiteral("Попробовать в викторине"), "tryLesson", box, QKeySequence(Qt::Key_F5));
+    auto *tryIt = button(QStringLiteral("Попробовать в викторине"), "tryLesson", box, QKeySequence(Qt::Key_F9));
     for (QPushButton *b : {add, up, down, remove, tryIt})
         column->addWidget(b);
     m_lessonOnly += {add, tryIt};
@@ -158,7 +158,7 @@ QWidget *EditorView::buildTaskEditor()
     auto *soundBox = new QGroupBox(QStringLiteral("Звук вопроса"), box);
     auto *soundRow = new QHBoxLayout(soundBox);
     m_record = button(QStringLiteral("Записать"), "record", soundBox, QKeySequence(Qt::CTRL | Qt::Key_R));
-    auto *play = button(QStringLiteral("Прослушать"), "play", soundBox, QKeySequence(Qt::CTRL | Qt::Key_P));
+    auto *play = button(QStringLiteral("Прослушать"), "play", soundBox, QKeySequence(Qt::CTRL | Qt::Key_L));
     auto *import = button(QStringLiteral("Из файла..."), "importSound", soundBox, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
     auto *speak = button(QStringLiteral("Озвучить текст"), "speak", soundBox, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
     m_level = new QProgressBar(soundBox);

@@ -1,0 +1,40 @@
+// The teacher's program: the window on a base folder (the first argument, else the one opened
+// last time), or with "--check BASE" the lesson checker alone, printing its findings.
+#include "platform/errorbox.h"
+#include "sound/sdlsoundoutput.h"
+#include "teacher/check/checkcommand.h"
+#include "teacher/mainwindow.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Velgo"));
+    QCoreApplication::setApplicationName(QStringLiteral("velgo-teacher"));
+
+    if (argc >= 2 && qstrcmp(argv[1], "--check") == 0) {
+        QCoreApplication app(argc, argv);
+        QTextStream out(stdout), err(stderr);
+        const QStringList args = app.arguments();
+        if (args.size() != 3) {
+            err << "usage: velgo-teacher --check BASE_FOLDER" << Qt::endl;
+            return 2;
+        }
+        return check::runCheckCommand(QDir(args.at(2)).absolutePath(), out, err);
+    }
+
+    VelgoApplication app(argc, argv);
+    VelgoApplication::setTitle(QStringLiteral("Velgo: учитель"));
+    SdlSoundOutput sound;
+    TeacherWindow window(sound, [&sound] { return sound.deviceFailed(); });
+    const QStringList args = app.arguments();
+    const QString base = args.size() >= 2 ? args.at(1) : TeacherWindow::rememberedBase();
+    if (!base.isEmpty())
+        window.openBase(base);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,33 @@
+// Figures drawn from the results the view shows: one pupil's scores in time order, and how the
+// class's scores spread over score bands.
+#pragma once
+
+#include "quiz/resultline.h"
+
+#include <QDateTime>
+#include <QList>
+
+namespace summary {
+
+struct Point
+{
+    QDateTime at;
+    int score = 0;
+};
+
+// The readable lines of `name` (exactly), oldest first; lines without a readable date left out.
+QList<Point> pupilScores(const QList<const exercise::ResultRecord *> &records, const QString &name);
+
+struct Band
+{
+    int from = 0; // scores from..to, both included
+    int to = 0;
+    int count = 0;
+};
+
+// A right answer is worth 20 points, so the bands are 20 wide, from the lowest score's band up
+// to the highest one's, empty bands included.
+inline constexpr int bandWidth = 20;
+QList<Band> scoreBands(const QList<const exercise::ResultRecord *> &records);
+
+} // namespace summary

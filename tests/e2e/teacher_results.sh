@@ -1,0 +1,52 @@
+# The teacher's program on the sample base folder, as a teacher uses it: the Lessons page, then
+# the Results page while a quiz appends a line (the quiz's own append code, in a process of its
+# own); the new line shows by itself, and the table exported through the menu and the save
+# dialog holds it.
+# Usage: teacher_results.sh SHIP_DIR SHOTS_DIR APPENDER
+. "$(dirname "$0")/lib.sh"
+e2e_begin "$1" "$2"
+appender=$3
+[ -x ./velgo-teacher ] || e2e_fail "no velgo-teacher in the ship folder"
+export XDG_CONFIG_HOME="$E2E_TMP/config"
+
+cp1251() { printf '%s\r\n' "$@" | iconv -f UTF-8 -t CP1251; }
+cp1251 "05.03.2026,9:07:03,Алёна Петрова-40  баллов." \
+       "06.03.2026,10:15:00,Пётр, 5А--10  баллов." \
+       "07.03.2026,11:00:00,Алёна Петрова-120  баллов." >rezultat.txt
+
+./velgo-teacher "$PWD" >"$E2E_TMP/teacher.log" 2>&1 &
+teacher=$!
+E2E_PIDS+=("$teacher")
+win=$(e2e_wait_window "Velgo: учитель — $PWD" 15 "$teacher")
+xdotool windowactivate --sync "$win" 2>/dev/null || true
+sleep 1.5
+e2e_shot lessons
+
+xdotool key --window "$win" ctrl+2
+sleep 1
+e2e_shot results-before
+
+line="15.12.2026,12:00:00,Новый Ученик-70  баллов."
+"$appender" append "$PWD/rezultat.txt" "$line" || e2e_fail "the append failed"
+# Within the poll interval the new line is in the table.
+sleep 3
+e2e_shot results-after
+
+# File → Save results as CSV (Ctrl+E): the save dialog, a path typed, Enter.
+xdotool key --window "$win" ctrl+e
+dialog=$(e2e_wait_window "Сохранить результаты в CSV" 10 "$teacher")
+xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+sleep 0.5
+e2e_shot save-dialog
+xdotool key ctrl+a
+xdotool type --delay 30 -- "$E2E_TMP/out.csv"
+xdotool key Return
+for _ in $(seq 1 50); do [ -s "$E2E_TMP/out.csv" ] && break; sleep 0.1; done
+[ -s "$E2E_TMP/out.csv" ] || e2e_fail "no CSV written"
+grep -q "Новый Ученик;70" "$E2E_TMP/out.csv" || e2e_fail "the appended line is not in the export: $(cat "$E2E_TMP/out.csv")"
+grep -q "Пётр, 5А;-10" "$E2E_TMP/out.csv" || e2e_fail "the export lacks Пётр's line"
+[ "$(head -c 3 "$E2E_TMP/out.csv" | od -An -tx1 | tr -d ' ')" = efbbbf ] || e2e_fail "the CSV has no byte-order mark"
+
+xdotool key --window "$win" ctrl+q
+e2e_wait_exit "$teacher" 10
+e2e_log "passed"

@@ -1,0 +1,169 @@
+// The lesson checker on base folders built here, each broken in one place: exactly the expected
+// findings (severity, lesson, task, a word of the text), and none at all for the clean one.
+#include "basefixture.h"
+#include "teacher/check/checker.h"
+
+#include <QtTest>
+
+#include <functional>
+
+using Change = std::function<void(const QString &base)>;
+Q_DECLARE_METATYPE(Change)
+
+namespace {
+
+QString in(const QString &base, const QString &relative)
+{
+    return QDir(base).filePath(relative);
+}
+
+void removeFile(const QString &path)
+{
+    if (!QFile::remove(path))
+        qFatal("cannot remove %s", qPrintable(path));
+}
+
+// "E|Урок|3" for an error about task 3 of "Урок"; "-" for the base folder or no task.
+QString place(const check::Finding &f)
+{
+    const char *kind = f.severity == check::Severity::Error ? "E" : f.severity == check::Severity::Warning ? "W" : "I";
+    return QStringLiteral("%1|%2|%3").arg(QLatin1String(kind), f.lessonRow < 0 ? QStringLiteral("-") : f.lesson,
+                                          f.task > 0 ? QString::number(f.task) : QStringLiteral("-"));
+}
+
+} // namespace
+
+class TestChecker : public QObject
+{
+    Q_OBJECT
+private slots:
+    void findings_data();
+    void findings();
+    void lessonTableShowsWhatThePupilGets();
+};
+
+void TestChecker::findings_data()
+{
+    QTest::addColumn<Change>("change");
+    // Each expected finding: its place, then a word its text holds.
+    QTest::addColumn<QStringList>("expected");
+
+    const QString lesson = QStringLiteral("Урок");
+    auto task = [](const QString &base, const QString &file) { return in(base, QStringLiteral("Урок/") + file); };
+
+    QTest::newRow("clean") << Change([](const QString &) {}) << QStringList{};
+    QTest::newRow("menu line in other letter case, backslash path") << Change([](const QString &base) {
+        fixture::writeLesson(base, QStringLiteral("Уроки/Второй"), 10);
+        fixture::writeLines(in(base, QStringLiteral("menu.txt")), {QStringLiteral("урок"), QStringLiteral("уроки\\ВТОРОЙ")});
+    }) << QStringList{};
+    QTest::newRow("menu line naming no folder") << Change([](const QString &base) {
+        fixture::writeLines(in(base, QStringLiteral("menu.txt")), {QStringLiteral("Урок"), QStringLiteral("Нет такого")});
+    }) << QStringList{QStringLiteral("E|Нет такого|-"), QStringLiteral("не называет")};
+    QTest::newRow("menu with LF line ends") << Change([](const QString &base) {
+        fixture::writeLesson(base, QStringLiteral("Два"), 10);
+        fixture::writeBytes(in(base, QStringLiteral("menu.txt")), textfile::encode(QStringLiteral("Урок\nДва\n")));
+    }) << QStringList{QStringLiteral("E|Урок\nДва\n|-"), QStringLiteral("CR LF")};
+    QTest::newRow("empty menu.txt") << Change([](const QString &base) {
+        fixture::writeBytes(in(base, QStringLiteral("menu.txt")), {});
+    }) << QStringList{QStringLiteral("E|-|-"), QStringLiteral("menu.txt пуст")};
+    QTest::newRow("no menu.txt") << Change([](const QString &base) { removeFile(in(base, QStringLiteral("menu.txt"))); })
+                                 << QStringList{QStringLiteral("E|-|-"), QStringLiteral("Нет файла menu.txt")};
+    QTest::newRow("lesson without 1.txt") << Change([task](const QString &base) { removeFile(task(base, QStringLiteral("1.txt"))); })
+                                          << QStringList{QStringLiteral("E|Урок|-"), QStringLiteral("1.txt")};
+    QTest::newRow("gap in the numbering") << Change([task](const QString &base) { removeFile(task(base, QStringLiteral("5.txt"))); })
+                                          << QStringList{QStringLiteral("W|Урок|5"), QStringLiteral("6, 7, 8, 9, 10"),
+                                                         QStringLiteral("I|Урок|-"), QStringLiteral("4 заданий")};
+    QTest::newRow("more than 35 tasks") << Change([](const QString &base) {
+        for (int n = 11; n <= 37; ++n)
+            fixture::writeTask(in(base, QStringLiteral("Урок")), n);
+    }) << QStringList{QStringLiteral("W|Урок|-"), QStringLiteral("36, 37")};
+    QTest::newRow("trailing blank line") << Change([task](const QString &base) {
+        fixture::writeLines(task(base, QStringLiteral("3.txt")), {QStringLiteral("вопрос"), QStringLiteral("слово3"), QString()});
+    }) << QStringList{QStringLiteral("E|Урок|3"), QStringLiteral("пустую строку")};
+    QTest::newRow("empty task file") << Change([task](const QString &base) { fixture::writeBytes(task(base, QStringLiteral("3.txt")), {}); })
+                                     << QStringList{QStringLiteral("E|Урок|3"), QStringLiteral("пуст")};
+    QTest::newRow("two tasks with one answer") << Change([task](const QString &base) {
+        fixture::writeLines(task(base, QStringLiteral("4.txt")), {QStringLiteral("Слово2 ")});
+    }) << QStringList{QStringLiteral("E|Урок|4"), QStringLiteral("2 и 4")};
+    QTest::newRow("missing sound") << Change([task](const QString &base) { removeFile(task(base, QStringLiteral("2.wav"))); })
+                                   << QStringList{QStringLiteral("E|Урок|2"), QStringLiteral("Нет файла 2.wav")};
+    QTest::newRow("empty sound") << Change([task](const QString &base) { fixture::writeBytes(task(base, QStringLiteral("2.wav")), {}); })
+                                 << QStringList{QStringLiteral("E|Урок|2"), QStringLiteral("пуст")};
+    QTest::newRow("sound that does not play") << Change([task](const QString &base) {
+        fixture::writeBytes(task(base, QStringLiteral("2.wav")), fixture::smallWav().left(30));
+    }) << QStringList{QStringLiteral("E|Урок|2"), QStringLiteral("не проигрывается")};
+    QTest::newRow("missing picture") << Change([task](const QString &base) { removeFile(task(base, QStringLiteral("6.bmp"))); })
+                                     << QStringList{QStringLiteral("E|Урок|6"), QStringLiteral("Нет файла 6.bmp")};
+    QTest::newRow("picture that does not load") << Change([task](const QString &base) {
+        fixture::writeBytes(task(base, QStringLiteral("6.bmp")), QByteArray("BM not really a bitmap"));
+    }) << QStringList{QStringLiteral("E|Урок|6"), QStringLiteral("не открывается")};
+    QTest::newRow("picture far too large") << Change([task](const QString &base) {
+        fixture::writePicture(task(base, QStringLiteral("6.bmp")), QSize(3000, 20));
+    }) << QStringList{QStringLiteral("W|Урок|6"), QStringLiteral("3000×20")};
+    QTest::newRow("task text in UTF-8") << Change([task](const QString &base) {
+        fixture::writeBytes(task(base, QStringLiteral("7.txt")), QStringLiteral("кошка\r\n").toUtf8());
+    }) << QStringList{QStringLiteral("E|Урок|7"), QStringLiteral("«РєРѕС€РєР°»")};
+    QTest::newRow("task text in another code page") << Change([task](const QString &base) {
+        // "кошка" in the DOS Cyrillic code page
+        fixture::writeBytes(task(base, QStringLiteral("7.txt")), QByteArray("\xAA\xAE\xE8\xAA\xA0\r\n"));
+    }) << QStringList{QStringLiteral("E|Урок|7"), QStringLiteral("не похож")};
+    QTest::newRow("no W.wav") << Change([](const QString &base) { removeFile(in(base, QStringLiteral("W.wav"))); })
+                              << QStringList{QStringLiteral("E|-|-"), QStringLiteral("W.wav")};
+    QTest::newRow("no da.wav") << Change([](const QString &base) { removeFile(in(base, QStringLiteral("da.wav"))); })
+                               << QStringList{QStringLiteral("E|-|-"), QStringLiteral("da.wav")};
+    QTest::newRow("no net.wav") << Change([](const QString &base) { removeFile(in(base, QStringLiteral("net.wav"))); })
+                                << QStringList{QStringLiteral("E|-|-"), QStringLiteral("net.wav")};
+    QTest::newRow("rezultat.txt cannot be written") << Change([](const QString &base) {
+        QDir(base).mkdir(QStringLiteral("rezultat.txt"));
+    }) << QStringList{QStringLiteral("E|-|-"), QStringLiteral("rezultat.txt")};
+    QTest::newRow("fewer than ten tasks") << Change([task](const QString &base) {
+        for (int n = 9; n <= 10; ++n)
+            for (const char *ext : {".txt", ".wav", ".bmp"})
+                removeFile(task(base, QString::number(n) + QLatin1String(ext)));
+    }) << QStringList{QStringLiteral("I|Урок|-"), QStringLiteral("8 заданий")};
+    Q_UNUSED(lesson);
+}
+
+void TestChecker::findings()
+{
+    QFETCH(Change, change);
+    QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    fixture::writeCleanBase(dir.path());
+    change(dir.path());
+
+    const QList<check::Finding> found = check::checkBase(dir.path()).allFindings();
+    QStringList places, wanted;
+    for (const check::Finding &f : found)
+        places.append(place(f));
+    for (qsizetype i = 0; i < expected.size(); i += 2)
+        wanted.append(expected.at(i));
+    QCOMPARE(places, wanted);
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        const QString text = found.at(i).text();
+        QVERIFY2(text.contains(expected.at(2 * i + 1)), qPrintable(text));
+        QVERIFY2(!found.at(i).fix.isEmpty(), qPrintable(text));
+    }
+}
+
+// The task table's entries: answers as the grid shows them (last line), the files' states.
+void TestChecker::lessonTableShowsWhatThePupilGets()
+{
+    QTemporaryDir dir;
+    fixture::writeCleanBase(dir.path());
+    const QString lessonDir = in(dir.path(), QStringLiteral("Урок"));
+    fixture::writeLines(in(lessonDir, QStringLiteral("2.TXT")), {QStringLiteral("подсказка"), QStringLiteral("собака")});
+    removeFile(in(lessonDir, QStringLiteral("2.txt")));
+    removeFile(in(lessonDir, QStringLiteral("3.wav")));
+
+    const check::LessonInfo info = check::checkLesson(dir.path(), QStringLiteral("Урок"));
+    QCOMPARE(info.tasks.size(), 10);
+    QCOMPARE(info.tasks.at(1).answer, QStringLiteral("собака"));
+    QCOMPARE(info.tasks.at(0).sound, check::FileState::Ok);
+    QCOMPARE(info.tasks.at(2).sound, check::FileState::Missing);
+    QCOMPARE(info.tasks.at(0).picture, check::FileState::Ok);
+    QCOMPARE(info.tasks.at(0).pictureSize, QSize(40, 30));
+}
+
+QTEST_GUILESS_MAIN(TestChecker)
+#include "tst_checker.moc"

@@ -1,0 +1,176 @@
+// The teacher's window offscreen on a base folder built here: the folder opened and remembered,
+// the Lessons page (lessons, tasks, picture, question sound, findings), the Results page (table,
+// filters, charts), export to CSV (bytes checked) and PDF (read back with pdftotext), and a new
+// result line appended by the quiz's own code showing up by itself.
+#include "basefixture.h"
+#include "fakes.h"
+#include "quiz/exercise.h"
+#include "teacher/lessonlist.h"
+#include "teacher/lessonsview.h"
+#include "teacher/mainwindow.h"
+#include "teacher/results/resultsmodel.h"
+#include "teacher/resultscharts.h"
+#include "teacher/resultsview.h"
+#include "teacher/tasktable.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QLabel>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTableWidget>
+#include <QtTest>
+
+class TestTeacherWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void lessonsPage();
+    void resultsPage();
+    void exports();
+    void followsTheFile();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_base;
+    RecordingSound m_sound;
+    std::unique_ptr<TeacherWindow> m_window;
+};
+
+void TestTeacherWindow::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().clear();
+    m_base = m_dir.filePath(QStringLiteral("база"));
+    fixture::writeCleanBase(m_base);
+    fixture::writeLesson(m_base, QStringLiteral("Второй"), 3);
+    QVERIFY(QFile::remove(QDir(m_base).filePath(QStringLiteral("Второй/2.wav"))));
+    fixture::writeLines(QDir(m_base).filePath(QStringLiteral("menu.txt")), {QStringLiteral("Урок"), QStringLiteral("Второй")});
+    fixture::writeLines(QDir(m_base).filePath(QStringLiteral("rezultat.txt")),
+                        {QStringLiteral("05.03.2004,9:07:03,Аня-20  баллов."), QStringLiteral("06.03.2004,9:07:03,Пётр, 5А--10  баллов."),
+                         QStringLiteral("07.03.2004,10:00:00,Аня-60  баллов."), QStringLiteral("строка, которую правили руками"),
+                         QStringLiteral("08.03.2004,11:30:00,Ваня \"Гром\"-100  баллов."), QStringLiteral("09.03.2004,8:00:00,Аня-90  баллов.")});
+
+    m_window = std::make_unique<TeacherWindow>(m_sound, [] { return true; });
+    exercise::RegionalSettings ru;
+    ru.shortDate = QStringLiteral("dd/MM/yyyy");
+    m_window->setRegionalSettings(ru);
+    QVERIFY(m_window->openBase(m_base));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QCOMPARE(TeacherWindow::rememberedBase(), QFileInfo(m_base).canonicalFilePath());
+    QVERIFY(!m_window->windowIcon().isNull());
+}
+
+void TestTeacherWindow::lessonsPage()
+{
+    LessonsView *view = m_window->lessonsView();
+    QCOMPARE(view->lessonList()->count(), 2);
+    QCOMPARE(view->lessonList()->currentRow(), 0);
+    QCOMPARE(view->taskTable()->rowCount(), 10);
+    QCOMPARE(view->taskTable()->item(2, TaskTable::AnswerColumn)->text(), QStringLiteral("слово3"));
+
+    view->taskTable()->selectRow(2);
+    QVERIFY(!view->pictureLabel()->pixmap().isNull());
+    QTest::keyClick(view->taskTable(), Qt::Key_Return);
+    QCOMPARE(m_sound.calls.size(), 1);
+    QVERIFY(m_sound.calls.last().endsWith(QStringLiteral("Урок/3.wav")));
+    QVERIFY2(view->soundStatus()->text().contains(QStringLiteral("звуковое устройство")), qPrintable(view->soundStatus()->text()));
+
+    view->lessonList()->setCurrentRow(1);
+    QCOMPARE(view->taskTable()->rowCount(), 3);
+    QCOMPARE(view->taskTable()->item(1, TaskTable::SoundColumn)->text(), QStringLiteral("нет файла"));
+    view->taskTable()->selectRow(1);
+    view->playSelected();
+    QCOMPARE(m_sound.calls.size(), 1); // nothing to play
+
+    // Findings: the missing sound (error) and the two short lessons (information) with their places.
+    QTableWidget *findings = view->findingsTable();
+    QCOMPARE(findings->rowCount(), 2);
+    QCOMPARE(findings->item(0, 0)->text(), QStringLiteral("Второй"));
+    QCOMPARE(findings->item(0, 1)->text(), QStringLiteral("2"));
+    QCOMPARE(findings->item(0, 2)->text(), QStringLiteral("ошибка"));
+    view->lessonList()->setCurrentRow(0);
+    findings->cellClicked(0, 0);
+    QCOMPARE(view->lessonList()->currentRow(), 1);
+    QCOMPARE(view->taskTable()->currentTask()->number, 2);
+}
+
+void TestTeacherWindow::resultsPage()
+{
+    m_window->pages()->setCurrentWidget(m_window->resultsView());
+    ResultsView *view = m_window->resultsView();
+    QCOMPARE(view->model()->rowCount(), 6);
+    QCOMPARE(view->model()->brokenCount(), 1);
+    QCOMPARE(view->model()->cellText(3, ResultsModel::DateColumn), QStringLiteral("строка 4"));
+    QVERIFY(view->status()->text().contains(QStringLiteral("не разобрано: 1")));
+
+    view->setPupilFilter(QStringLiteral("аня"));
+    QCOMPARE(view->filter()->rowCount(), 3);
+    QVERIFY(view->charts()->pupilChart()->chart()->title().contains(QStringLiteral("Аня (3)")));
+    view->setDateFilter(QDate(2004, 3, 6), QDate(2004, 3, 8));
+    QCOMPARE(view->filter()->rowCount(), 1);
+    view->setPupilFilter({});
+    // 6th to 8th March, and the line that cannot be read (it has no date to judge)
+    QCOMPARE(view->filter()->rowCount(), 4);
+    QVERIFY(view->charts()->bandsChart()->chart()->title().contains(QStringLiteral("строк: 4")));
+    view->setDateFilter({}, {});
+
+    // Sorted by score, highest first.
+    view->table()->sortByColumn(ResultsModel::ScoreColumn, Qt::DescendingOrder);
+    QCOMPARE(view->filter()->index(0, ResultsModel::ScoreColumn).data().toString(), QStringLiteral("100"));
+    view->table()->selectRow(0);
+    QVERIFY(view->charts()->pupilChart()->chart()->title().contains(QStringLiteral("Ваня \"Гром\"")));
+    view->table()->sortByColumn(-1, Qt::AscendingOrder);
+    QCOMPARE(view->filter()->index(0, ResultsModel::PupilColumn).data().toString(), QStringLiteral("Аня"));
+}
+
+void TestTeacherWindow::exports()
+{
+    ResultsView *view = m_window->resultsView();
+    view->setDateFilter(QDate(2004, 3, 6), QDate(2004, 3, 8));
+    view->setPupilFilter(QStringLiteral("а"));
+    const QString csvPath = m_dir.filePath(QStringLiteral("out.csv"));
+
+    QVERIFY(view->exportCsv(csvPath, QLatin1Char(';')));
+    QCOMPARE(textfile::readBytes(csvPath),
+             QByteArray("\xEF\xBB\xBF") + QStringLiteral("Дата;Время;Ученик;Баллы\r\n"
+                                                         "06.03.2004;09:07:03;Пётр, 5А;-10\r\n"
+                                                         "07.03.2004;10:00:00;Аня;60\r\n"
+                                                         "строка 4;;не разобрана: строка, которую правили руками;\r\n"
+                                                         "08.03.2004;11:30:00;\"Ваня \"\"Гром\"\"\";100\r\n")
+                                              .toUtf8());
+    QVERIFY(view->exportCsv(csvPath, QLatin1Char(',')));
+    QVERIFY(textfile::readBytes(csvPath).contains(QStringLiteral("06.03.2004,09:07:03,\"Пётр, 5А\",-10\r\n").toUtf8()));
+
+    const QString pdfPath = m_dir.filePath(QStringLiteral("out.pdf"));
+    QVERIFY(view->exportPdf(pdfPath));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is needed");
+    QProcess process;
+    process.start(pdftotext, {pdfPath, QStringLiteral("-")});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    for (const QString &expected : {QStringLiteral("Результаты учеников"), QStringLiteral("Пётр, 5А"), QStringLiteral("Ваня \"Гром\""),
+                                    QStringLiteral("Распределение баллов"), QStringLiteral("Ученик")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
+    QVERIFY(!text.contains(QStringLiteral("09.03.2004"))); // filtered out
+    view->setPupilFilter({});
+    view->setDateFilter({}, {});
+}
+
+void TestTeacherWindow::followsTheFile()
+{
+    ResultsView *view = m_window->resultsView();
+    const int before = view->model()->rowCount();
+    exercise::appendResultLine(QDir(m_base).filePath(QStringLiteral("rezultat.txt")), QStringLiteral("10.03.2004,9:00:00,Вика-40  баллов."));
+    QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), before + 1, 2 * ResultsView::pollMs + 1000);
+    QCOMPARE(view->model()->record(before).name, QStringLiteral("Вика"));
+}
+
+QTEST_MAIN(TestTeacherWindow)
+#include "tst_teacherwindow.moc"
