@@ -3,6 +3,7 @@
 // and a sort by date. Runs offscreen; prints milliseconds (median of five).
 #include "quiz/exercise.h"
 #include "platform/textfile.h"
+#include "teacher/results/resultslog.h"
 #include "teacher/results/resultsmodel.h"
 #include "teacher/resultsview.h"
 
@@ -53,7 +54,14 @@ int main(int argc, char **argv)
     exercise::RegionalSettings ru;
     ru.shortDate = QStringLiteral("dd/MM/yyyy");
 
-    QList<double> open, follow, sort;
+    QList<double> read, open, follow, sort;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer t;
+        t.start();
+        ResultsLog log(QDir(dir.path()).filePath(QStringLiteral("rezultat.txt")), ru);
+        log.refresh();
+        read.append(t.nsecsElapsed() / 1e6);
+    }
     for (int run = 0; run < 5; ++run) {
         ResultsView view;
         view.resize(1100, 700);
@@ -79,6 +87,7 @@ int main(int argc, char **argv)
         view.table()->viewport()->repaint();
         sort.append(t.nsecsElapsed() / 1e6);
     }
+    std::printf("results file, %d lines: read and parsed %.0f ms\n", lines, median(read));
     std::printf("results view, %d lines: open and show %.0f ms, one appended line %.0f ms, sort by date %.0f ms (medians of 5)\n",
                 lines, median(open), median(follow), median(sort));
     return 0;

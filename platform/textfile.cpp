@@ -31,7 +31,8 @@ char encodeCodePoint(char32_t cp)
 
 QString decode(const QByteArray &bytes)
 {
-    QStringDecoder decoder(codePage);
+    // Made once per thread: making a decoder costs more than decoding a short line.
+    static thread_local QStringDecoder decoder(codePage, QStringDecoder::Flag::Stateless);
     return decoder.decode(bytes);
 }
 

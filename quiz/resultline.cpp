@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QList>
-#include <QRegularExpression>
 
 namespace exercise {
 
@@ -101,7 +100,13 @@ QDate parseResultDate(const QString &text, const RegionalSettings &preferred)
         else if (month == 0)
             month = monthFromName(t.text, preferred); // day names and other words are passed over
     }
-    const QString order = fieldOrder(preferred.shortDate);
+    // The same settings come with every line of a file.
+    static thread_local QString lastPattern, lastOrder = fieldOrder(QString());
+    if (preferred.shortDate != lastPattern) {
+        lastPattern = preferred.shortDate;
+        lastOrder = fieldOrder(lastPattern);
+    }
+    const QString &order = lastOrder;
 
     if (month != 0) {
         if (numbers.size() != 2)
@@ -114,11 +119,11 @@ QDate parseResultDate(const QString &text, const RegionalSettings &preferred)
     }
     if (numbers.size() != 3)
         return {};
-    QStringList orders{order, QStringLiteral("dmy"), QStringLiteral("mdy"), QStringLiteral("ymd")};
-    if (numbers.at(0).text.size() > 2)
-        orders = {QStringLiteral("ymd")};
-    orders.removeDuplicates();
-    for (const QString &o : orders) {
+    static const QString dmy = QStringLiteral("dmy"), mdy = QStringLiteral("mdy"), ymd = QStringLiteral("ymd");
+    const bool yearFirst = numbers.at(0).text.size() > 2;
+    for (const QString &o : {yearFirst ? ymd : order, dmy, mdy, ymd}) {
+        if (yearFirst && o != ymd)
+            continue;
         int y = 0, m = 0, d = 0;
         for (int i = 0; i < 3; ++i) {
             const Token &t = numbers.at(i);
@@ -187,13 +192,16 @@ ResultRecord parseResultLine(const QString &line, const RegionalSettings &prefer
             continue;
         // The quiz writes name "-" score, and a negative score has its own "-": "5А--10" is the
         // name "5А" with -10. The shortest name that leaves a whole number is taken.
-        static const QRegularExpression nameAndScore(QStringLiteral("^(.*?)-(-?\\d{1,10})$"),
-                                                     QRegularExpression::DotMatchesEverythingOption);
-        const QRegularExpressionMatch match = nameAndScore.match(QStringView(body).mid(next + 1));
-        if (!match.hasMatch())
+        const QStringView rest = QStringView(body).mid(next + 1);
+        qsizetype digits = rest.size();
+        while (digits > 0 && rest.at(digits - 1) >= u'0' && rest.at(digits - 1) <= u'9')
+            --digits;
+        if (digits == rest.size() || rest.size() - digits > 10 || digits == 0 || rest.at(digits - 1) != u'-')
             return record;
+        const bool negative = digits >= 2 && rest.at(digits - 2) == u'-';
+        const qsizetype nameEnd = negative ? digits - 2 : digits - 1;
         bool inRange = false;
-        const int score = match.captured(2).toInt(&inRange);
+        const int score = rest.mid(negative ? digits - 1 : digits).toInt(&inRange);
         if (!inRange)
             return record;
         record.ok = true;
@@ -201,7 +209,7 @@ ResultRecord parseResultLine(const QString &line, const RegionalSettings &prefer
         record.timeText = timeText;
         record.date = parseResultDate(record.dateText, preferred);
         record.time = time;
-        record.name = match.captured(1);
+        record.name = rest.left(nameEnd).toString();
         record.score = score;
         return record;
     }

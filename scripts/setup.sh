@@ -6,7 +6,9 @@ set -euo pipefail
 packages=(
   cmake g++ make ninja-build
   qt6-base-dev qt6-qpa-plugins
-  qt6-charts-dev libqt6opengl6-dev poppler-utils
+  # the teacher's program: charts (Debian's qt6-charts-dev needs libqt6opengl6-dev's CMake files
+  # but does not pull them in), Qt's own dialog texts in Russian, pdftotext for its PDF test
+  qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n poppler-utils
   libsdl2-mixer-dev
   libsdl2-dev libsndfile1-dev libespeak-ng-dev
   xvfb xauth xdotool x11-utils openbox

@@ -44,7 +44,7 @@ LessonsView::LessonsView(SoundOutput &sound, std::function<bool()> soundDeviceMi
     m_findings->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_findings->setSelectionMode(QAbstractItemView::SingleSelection);
     m_findings->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_findings->setWordWrap(true);
+    m_findings->setWordWrap(false);
     m_findings->verticalHeader()->hide();
     m_findings->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_findings->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
@@ -192,10 +192,11 @@ void LessonsView::fillFindings()
             auto *item = new QTableWidgetItem(cells.at(column));
             if (column == 2)
                 item->setForeground(colour);
+            if (column == 3)
+                item->setToolTip(cells.at(column));
             m_findings->setItem(row, column, item);
         }
     }
-    m_findings->resizeRowsToContents();
 }
 
 // A finding chosen in the list shows its lesson and task.

@@ -7,6 +7,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QTextStream>
 
 #include <cstdio>
@@ -29,6 +32,11 @@ int main(int argc, char *argv[])
 
     VelgoApplication app(argc, argv);
     VelgoApplication::setTitle(QStringLiteral("Velgo: учитель"));
+    // The desktop's own dialogs (open folder, save file) speak the window's language.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTexts);
     SdlSoundOutput sound;
     TeacherWindow window(sound, [&sound] { return sound.deviceFailed(); });
     const QStringList args = app.arguments();

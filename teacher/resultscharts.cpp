@@ -101,7 +101,7 @@ void ResultsCharts::showBands(const QList<summary::Band> &bands, int lines)
     int most = 0;
     for (const summary::Band &b : bands) {
         *set << b.count;
-        labels << QStringLiteral("%1…%2").arg(b.from).arg(b.to);
+        labels << QString::number(b.from);
         most = std::max(most, b.count);
     }
     auto *series = new QBarSeries;
@@ -109,9 +109,15 @@ void ResultsCharts::showBands(const QList<summary::Band> &bands, int lines)
     chart->addSeries(series);
     auto *x = new QBarCategoryAxis;
     x->append(labels);
-    x->setLabelsAngle(labels.size() > 6 ? -60 : 0);
+    x->setLabelsAngle(labels.size() > 8 ? -90 : 0);
+    x->setTitleText(QStringLiteral("баллы: от … (полосы по %1)").arg(summary::bandWidth));
+    // Whole numbers of lines only: about five steps, each a whole number.
+    const int step = std::max(1, (most + 4) / 5);
     auto *y = new QValueAxis;
-    y->setRange(0, most);
+    y->setRange(0, ((most + step - 1) / step) * step);
+    y->setTickType(QValueAxis::TicksDynamic);
+    y->setTickAnchor(0);
+    y->setTickInterval(step);
     y->setLabelFormat(QStringLiteral("%d"));
     y->setTitleText(QStringLiteral("строк"));
     chart->addAxis(x, Qt::AlignBottom);

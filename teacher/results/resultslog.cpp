@@ -86,5 +86,5 @@ ResultsLog::Update ResultsLog::refresh()
     m_offset += complete;
     // The pending bytes are compared with the rest next time, so they include what follows.
     m_pending = rest.mid(complete);
-    return Update{kept, true};
+    return Update{kept, reread || kept != before || m_records.size() != kept};
 }

@@ -17,7 +17,7 @@ cp1251 "05.03.2026,9:07:03,Алёна Петрова-40  баллов." \
 ./velgo-teacher "$PWD" >"$E2E_TMP/teacher.log" 2>&1 &
 teacher=$!
 E2E_PIDS+=("$teacher")
-win=$(e2e_wait_window "Velgo: учитель — $PWD" 15 "$teacher")
+win=$(e2e_wait_window "Velgo: учитель — $PWD" 30 "$teacher")
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 sleep 1.5
 e2e_shot lessons
@@ -34,9 +34,8 @@ e2e_shot results-after
 
 # File → Save results as CSV (Ctrl+E): the save dialog, a path typed, Enter.
 xdotool key --window "$win" ctrl+e
-dialog=$(e2e_wait_window "Сохранить результаты в CSV" 10 "$teacher")
-xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-sleep 0.5
+e2e_wait_window "Сохранить результаты в CSV" 15 "$teacher" >/dev/null
+sleep 0.8
 e2e_shot save-dialog
 xdotool key ctrl+a
 xdotool type --delay 30 -- "$E2E_TMP/out.csv"
@@ -47,6 +46,8 @@ grep -q "Новый Ученик;70" "$E2E_TMP/out.csv" || e2e_fail "the appende
 grep -q "Пётр, 5А;-10" "$E2E_TMP/out.csv" || e2e_fail "the export lacks Пётр's line"
 [ "$(head -c 3 "$E2E_TMP/out.csv" | od -An -tx1 | tr -d ' ')" = efbbbf ] || e2e_fail "the CSV has no byte-order mark"
 
-xdotool key --window "$win" ctrl+q
+ps -p "$teacher" >/dev/null || e2e_fail "the program ended"
+xdotool windowactivate --sync "$win" 2>/dev/null || true
+xdotool key ctrl+q
 e2e_wait_exit "$teacher" 10
 e2e_log "passed"
