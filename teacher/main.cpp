@@ -1,6 +1,6 @@
 // The teacher's program: the window on a base folder (the first argument, else the one opened
 // last time), or with "--check BASE" the lesson checker alone, printing its findings.
-#include "platform/errorbox.h"
+#include "platform/velgoapplication.h"
 #include "sound/sdlsoundoutput.h"
 #include "teacher/check/checkcommand.h"
 #include "teacher/mainwindow.h"
