@@ -5,7 +5,7 @@
 
 #include "platform/seams.h"
 #include "quiz/exercise.h"
-#include "quiz/fontdialog.h"
+#include "quiz/controls/fontdialog.h"
 
 #include <QWidget>
 

@@ -1,5 +1,6 @@
 #include "quiz/Unit2.h"
 
+#include "platform/errorbox.h"
 #include "platform/look.h"
 #include "platform/screen.h"
 #include "quiz/helpgradient.h"
@@ -56,7 +57,7 @@ TForm2::TForm2(QWidget *mainWindow, QWidget *parent)
 
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setGeometry(screen::scaledRect(272, 432, 75, 25));
-    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connectHandler(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 
     centreOnScreen(this);
 

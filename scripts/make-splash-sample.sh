@@ -51,7 +51,7 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja >/dev/null
 fi
 cmake --build "$build" --target make_splash_clip >/dev/null
-"$build/tests/splash/make_splash_clip" "$sample/gimn.avi"
+"$build/tests/support/make_splash_clip" "$sample/gimn.avi"
 
 espeak-ng -v ru -s 140 -w "$sample/Robot.wav" "Привет! Начнём урок."
 

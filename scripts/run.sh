@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the intro in the ship folder on the sample
 # lessons; its "OK" starts the quiz. Without a display it runs them on a virtual X display,
-# clicks "OK" as a pupil would, and saves a screenshot of each program.
+# clicks "OK" as a pupil would (with the end-to-end tests' own helpers), saves a screenshot of
+# each program, and at the end stops only the processes it started.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -12,26 +13,19 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec ./splash
 fi
 
-. "$root/scripts/display.sh"
-velgo_start_display
+. "$root/tests/e2e/lib.sh"
+E2E_NAME=screenshot
+E2E_SHOTS=$root/build
+E2E_TMP=$(mktemp -d /tmp/velgo-run.XXXXXX)
+trap e2e_cleanup EXIT
+e2e_display
+E2E_DPI=$(e2e_dpi)
 echo "run: no display found; the programs run on the virtual X display $DISPLAY"
-./splash &
-splash=$!
-xdotool search --sync --name "Привет !" >/dev/null
-sleep 3
-intro="$root/build/screenshot-splash.png"
-import -window root "$intro"
-echo "run: screenshot of the intro saved as $intro"
 
-# "OK" sits 16,8 into the bottom strip (65 design pixels high, scaled from 120 dpi).
-read -r width height < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
-dpi=$(xdpyinfo | awk '/resolution:/ && !dpi { split($2, r, "x"); dpi = r[1] } END { print dpi }')
-scale() { echo $(( ($1 * dpi + 60) / 120 )); }
-xdotool mousemove "$(scale 60)" $(( height - $(scale 65) + $(scale 32) )) click 1
-wait "$splash" || true
-xdotool search --sync --name "^Velgo$" >/dev/null
+e2e_start_splash splash
+echo "run: screenshot of the intro saved as $E2E_LAST_SHOT"
+e2e_click_splash_ok
+e2e_find_quiz 10
 sleep 3
-quiz="$root/build/screenshot-velgo.png"
-import -window root "$quiz"
-echo "run: screenshot of the quiz saved as $quiz"
-pkill -f "$root/build/ship/velgo" 2>/dev/null || pkill -x velgo 2>/dev/null || true
+e2e_shot velgo
+echo "run: screenshot of the quiz saved as $E2E_LAST_SHOT"

@@ -3,6 +3,7 @@
 #include "splash/animationplayer.h"
 #include "splash/clickimage.h"
 
+#include "platform/errorbox.h"
 #include "platform/files.h"
 #include "platform/look.h"
 #include "platform/pause.h"
@@ -75,7 +76,7 @@ TForm1::TForm1(Seams seams, QWidget *parent)
     Image1->setScaledContents(true);
     Image1->setToolTip(QStringLiteral("Начнём ?"));
     Image1->setCursor(Qt::PointingHandCursor);
-    connect(Image1, &ClickImage::clicked, this, &TForm1::Image1Click);
+    connectHandler(Image1, &ClickImage::clicked, this, &TForm1::Image1Click);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -2,11 +2,10 @@
 # command's, or one of our own), windows found by name, clicks at design positions, screenshots.
 # Every process started here is stopped when the script exits, however it exits.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/display.sh"
 
 E2E_PIDS=()
 E2E_TMP=""
-E2E_XVFB_PID=""
-E2E_WM_PID=""
 E2E_SHOTS=""
 E2E_BARE=""
 E2E_NAME=$(basename "$0" .sh)
@@ -35,8 +34,7 @@ e2e_cleanup() {
     for _ in $(seq 1 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -9 "$pid" 2>/dev/null || true
   done
-  [ -n "$E2E_WM_PID" ] && kill "$E2E_WM_PID" 2>/dev/null || true
-  [ -n "$E2E_XVFB_PID" ] && kill "$E2E_XVFB_PID" 2>/dev/null || true
+  velgo_stop_display
   [ -n "$E2E_TMP" ] && rm -rf "$E2E_TMP"
   return 0
 }
@@ -61,29 +59,11 @@ e2e_begin() {
   E2E_DPI=$(e2e_dpi)
 }
 
-# The test command's display when it answers; otherwise an Xvfb of our own (it picks a free
-# display number itself) with openbox, since without a window manager nothing maximizes.
+# The test command's display when it answers (unless bare); otherwise one of our own.
 e2e_display() {
-  if [ -z "$E2E_BARE" ] && [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
-    return 0
-  fi
-  local fdfile="$E2E_TMP/display"
-  (cd / && exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1) &
-  E2E_XVFB_PID=$!
-  for _ in $(seq 1 100); do [ -s "$fdfile" ] && break; sleep 0.1; done
-  [ -s "$fdfile" ] || e2e_fail "Xvfb did not start"
-  export DISPLAY=":$(head -n1 "$fdfile")"
-  if [ -n "$E2E_BARE" ]; then
-    e2e_log "own display $DISPLAY, no window manager"
-    return 0
-  fi
-  (cd / && exec openbox >/dev/null 2>&1) &
-  E2E_WM_PID=$!
-  for _ in $(seq 1 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
-  e2e_log "own display $DISPLAY"
+  local had=${DISPLAY:-}
+  velgo_start_display "$E2E_BARE" || e2e_fail "no display"
+  [ "$DISPLAY" = "$had" ] || e2e_log "own display $DISPLAY${E2E_BARE:+, no window manager}"
 }
 
 # e2e_start NAME PROGRAM: starts the program from the current folder; its pid goes to E2E_PID.
@@ -204,6 +184,28 @@ e2e_start_splash() {
 e2e_click_splash_ok() {
   e2e_click_control "$SPLASH_WIN" 0 $((WIN_H - $(e2e_scaled 65))) 16 8 97 49
   e2e_wait_exit "$SPLASH" 5
+}
+
+# e2e_find_quiz SECONDS: the quiz window whose process runs in the current folder (the one the
+# intro started); sets QUIZ_WIN and QUIZ_PID, and the process is stopped with the others.
+e2e_find_quiz() {
+  local here w pid
+  here=$(pwd -P)
+  QUIZ_WIN="" QUIZ_PID=""
+  for _ in $(seq 1 $(($1 * 10))); do
+    for w in $(xdotool search --onlyvisible --name '^Velgo$' 2>/dev/null || true); do
+      pid=$(e2e_window_pid "$w")
+      if [[ $pid =~ ^[0-9]+$ ]] && [ "$(readlink "/proc/$pid/cwd" 2>/dev/null)" = "$here" ]; then
+        QUIZ_WIN=$w QUIZ_PID=$pid
+      fi
+    done
+    if [ -n "$QUIZ_WIN" ]; then
+      E2E_PIDS+=("$QUIZ_PID")
+      return 0
+    fi
+    sleep 0.1
+  done
+  e2e_fail "no quiz window \"Velgo\" of a process in $here within $1 s"
 }
 
 # e2e_shot NAME: the whole screen into SHOTS/<test>-NAME.png; prints the path.

@@ -9,20 +9,9 @@ e2e_start_splash intro
 e2e_click_splash_ok
 
 # The quiz's window is the one whose process runs in this folder.
+e2e_find_quiz 10
+quiz=$QUIZ_WIN velgo=$QUIZ_PID
 here=$(pwd -P)
-quiz="" velgo=""
-for _ in $(seq 1 100); do
-  for w in $(xdotool search --onlyvisible --name '^Velgo$' 2>/dev/null || true); do
-    pid=$(e2e_window_pid "$w")
-    if [[ $pid =~ ^[0-9]+$ ]] && [ "$(readlink "/proc/$pid/cwd" 2>/dev/null)" = "$here" ]; then
-      quiz=$w velgo=$pid
-    fi
-  done
-  [ -n "$quiz" ] && break
-  sleep 0.1
-done
-[ -n "$quiz" ] || e2e_fail "no quiz window \"Velgo\" of a process in $here within 10 s"
-E2E_PIDS+=("$velgo")
 [ "$(readlink "/proc/$velgo/exe")" = "$here/velgo" ] || e2e_fail "the started program is $(readlink "/proc/$velgo/exe")"
 sleep 1
 e2e_shot quiz-started

@@ -1,4 +1,4 @@
-#include "quiz/inputbox.h"
+#include "quiz/controls/inputbox.h"
 
 #include "platform/look.h"
 #include "platform/screen.h"

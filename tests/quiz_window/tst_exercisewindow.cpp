@@ -5,8 +5,8 @@
 
 #include "platform/velgoapplication.h"
 #include "platform/progressbar.h"
-#include "quiz/imagebox.h"
-#include "quiz/stringgrid.h"
+#include "quiz/controls/imagebox.h"
+#include "quiz/controls/stringgrid.h"
 
 #include <QImage>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "quiz/directorylistbox.h"
+#include "quiz/controls/directorylistbox.h"
 
 #include "platform/files.h"
 

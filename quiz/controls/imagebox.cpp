@@ -1,4 +1,4 @@
-#include "quiz/imagebox.h"
+#include "quiz/controls/imagebox.h"
 
 #include "quiz/picture.h"
 

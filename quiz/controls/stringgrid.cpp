@@ -1,4 +1,4 @@
-#include "quiz/stringgrid.h"
+#include "quiz/controls/stringgrid.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "quiz/listbox.h"
+#include "quiz/controls/listbox.h"
 
 #include <QStyledItemDelegate>
 

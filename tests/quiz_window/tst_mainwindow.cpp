@@ -6,10 +6,10 @@
 #include "platform/progressbar.h"
 #include "platform/screen.h"
 #include "quiz/Unit2.h"
-#include "quiz/directorylistbox.h"
-#include "quiz/imagebox.h"
-#include "quiz/listbox.h"
-#include "quiz/stringgrid.h"
+#include "quiz/controls/directorylistbox.h"
+#include "quiz/controls/imagebox.h"
+#include "quiz/controls/listbox.h"
+#include "quiz/controls/stringgrid.h"
 
 #include <QFontDialog>
 #include <QLabel>

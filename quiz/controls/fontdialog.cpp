@@ -1,4 +1,4 @@
-#include "quiz/fontdialog.h"
+#include "quiz/controls/fontdialog.h"
 
 #include <QFontDialog>
 #include <QFontInfo>

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# Draws the quiz window's pictures into this folder: the opening photograph, the emblem, the
+# Draws the quiz window's pictures into assets/quiz: the opening photograph, the emblem, the
 # heart and the button glyphs. Needs ImageMagick. Running it again gives the same bytes.
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")" && pwd)
-cd "$here"
+cd "$(dirname "$0")/../assets/quiz"
 
 # PNG without time stamps, so the files only change when the drawing does.
 save() { # out, then the drawing arguments
