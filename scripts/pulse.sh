@@ -18,6 +18,8 @@ velgo_start_pulse() {
     return 1
   fi
   pactl set-default-sink ci_sink >/dev/null
+  # What reaches the sink is what a program recording from "the microphone" hears.
+  pactl set-default-source ci_sink.monitor >/dev/null
   # While idle the null sink renders ahead; one recorder kept running from the start keeps
   # later recordings in step with the wall clock.
   parec --latency-msec=20 --device=ci_sink.monitor >/dev/null 2>&1 &

@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "teacher/check/checker.h"
+#include "teacher/editor/editorview.h"
 #include "teacher/lessonsview.h"
 #include "teacher/resultsview.h"
 
@@ -30,12 +31,25 @@ TeacherWindow::TeacherWindow(SoundOutput &sound, std::function<bool()> soundDevi
     , m_pages(new QTabWidget(this))
     , m_lessons(new LessonsView(sound, std::move(soundDeviceMissing), m_pages))
     , m_results(new ResultsView(m_pages))
+    , m_editor(new EditorView(sound, m_pages))
     , m_noBase(new QLabel(this))
 {
     setWindowTitle(QStringLiteral("Velgo: учитель"));
     setWindowIcon(QIcon(QStringLiteral(":/teacher/icon.png")));
     m_pages->addTab(m_lessons, QStringLiteral("Уроки"));
     m_pages->addTab(m_results, QStringLiteral("Результаты"));
+    m_pages->addTab(m_editor, QStringLiteral("Правка занятий"));
+    // The editor shows the checker's findings for the lesson it has open, and every change it
+    // makes is checked again on the Lessons page too.
+    m_editor->setFindingsSource([](const QString &base, const QString &menuLine) {
+        QStringList lines;
+        for (const check::Finding &f : check::checkLesson(base, menuLine).findings) {
+            const QString place = f.task > 0 ? QStringLiteral("задание %1: ").arg(f.task) : QString();
+            lines.append(QStringLiteral("%1: %2%3").arg(check::severityName(f.severity), place, f.text()));
+        }
+        return lines;
+    });
+    connect(m_editor, &EditorView::changed, this, &TeacherWindow::recheck);
     setCentralWidget(m_pages);
     statusBar()->addWidget(m_noBase, 1);
     m_noBase->setText(QStringLiteral("Откройте папку базы: Файл → Открыть базу… (Ctrl+O)."));
@@ -81,6 +95,7 @@ bool TeacherWindow::openBase(const QString &dir)
     setWindowTitle(QStringLiteral("Velgo: учитель — %1").arg(QDir::toNativeSeparators(found)));
     m_noBase->setText(QStringLiteral("База: %1").arg(QDir::toNativeSeparators(found)));
     recheck();
+    m_editor->openBase(found);
     m_results->setBase(found, m_regional);
     return true;
 }

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class EditorView;
 class LessonsView;
 class QLabel;
 class QTabWidget;
@@ -32,6 +33,7 @@ public:
     QTabWidget *pages() const { return m_pages; }
     LessonsView *lessonsView() const { return m_lessons; }
     ResultsView *resultsView() const { return m_results; }
+    EditorView *editorView() const { return m_editor; }
 
     // The remembered base folder, empty when none.
     static QString rememberedBase();
@@ -54,5 +56,6 @@ private:
     QTabWidget *m_pages;
     LessonsView *m_lessons;
     ResultsView *m_results;
+    EditorView *m_editor;
     QLabel *m_noBase;
 };

@@ -1,0 +1,31 @@
+#include "platform/folderexchange.h"
+
+#include "platform/ioerror.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+
+namespace files {
+
+bool exchangeFolders(const QString &a, const QString &b)
+{
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+    if (::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(),
+                    RENAME_EXCHANGE)
+        == 0)
+        return true;
+    // Network and older file systems do not know the exchange; the caller falls back to two renames.
+    if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)
+        return false;
+    throw InOutError::fromErrno(errno);
+#else
+    Q_UNUSED(a);
+    Q_UNUSED(b);
+    return false;
+#endif
+}
+
+} // namespace files
