@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -31,6 +32,8 @@ int main(int argc, char *argv[])
     }
 
     VelgoApplication app(argc, argv);
+    // The menu entry a taskbar matches the window against.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.velgo.Teacher"));
     VelgoApplication::setTitle(QStringLiteral("Velgo: учитель"));
     // The desktop's own dialogs (open folder, save file) speak the window's language.
     QTranslator qtTexts;
