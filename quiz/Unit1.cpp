@@ -1,5 +1,6 @@
 #include "quiz/Unit1.h"
 
+#include "platform/displaytext.h"
 #include "platform/files.h"
 #include "platform/ioerror.h"
 #include "platform/progressbar.h"
@@ -306,7 +307,9 @@ void TForm1::showFolderInLabel3(const QString &path)
     lessonDir = path;
     const QFontMetrics metrics(Label3->font());
     const int room = screen::scaled(161);
-    Label3->setText(lesson::shortenPath(path, [&](const QString &s) { return metrics.horizontalAdvance(s) <= room; }));
+    Label3->setText(displaytext::cut(lesson::shortenPath(files::readablePath(path), [&](const QString &s) {
+        return metrics.horizontalAdvance(s) <= room;
+    })));
     Label3->adjustSize();
 }
 
@@ -324,7 +327,11 @@ void TForm1::Button1Click()
     bank = 0;
     if (!lesson::hasMenu(baseDir))
         return;
-    ListBox1->addItems(lesson::readMenu(baseDir));
+    // Each entry shows the start of its line and keeps the whole line for the lookup.
+    for (const QString &line : lesson::readMenu(baseDir)) {
+        auto *entry = new QListWidgetItem(displaytext::cut(line), ListBox1);
+        entry->setData(Qt::UserRole, line);
+    }
     ListBox1->clearSelection();
     Button1->hide();
 }
@@ -346,8 +353,8 @@ void TForm1::Button5Click()
     const QList<QListWidgetItem *> selected = ListBox1->selectedItems();
     if (selected.isEmpty())
         throw AppError(QStringLiteral("List index out of bounds (-1)"));
-    lessonDir = lesson::lessonFolder(baseDir, selected.first()->text());
-    Label3->setText(QDir::toNativeSeparators(lessonDir));
+    lessonDir = lesson::lessonFolder(baseDir, selected.first()->data(Qt::UserRole).toString());
+    Label3->setText(displaytext::cut(QDir::toNativeSeparators(files::readablePath(lessonDir))));
     Label3->adjustSize();
     taskCount = lesson::loadTasks(lessonDir, taskText);
     for (int row = 0; row < 7; ++row)
@@ -459,7 +466,7 @@ void TForm1::Button3Click()
     int n = Edit1->text().toInt(&ok);
     if (!ok)
         n = 1;
-    Label8->setText(lesson::taskText(taskText, n));
+    Label8->setText(displaytext::cut(lesson::taskText(taskText, n)));
     Label8->adjustSize();
     Label8->show();
     bank += exercise::hintStep;

@@ -1,8 +1,12 @@
 #include "quiz/imagebox.h"
 
+#include "platform/bitmapfile.h"
 #include "platform/files.h"
 #include "platform/ioerror.h"
+#include "platform/textfile.h"
 
+#include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 
@@ -23,7 +27,13 @@ void TImage::loadFromFile(const QString &path)
     const QString found = files::findFile(path);
     if (found.isEmpty())
         throw InOutError(InOutError::FileNotFound);
-    QImageReader reader(found);
+    // Read through our own lookup, so a folder whose name is in a Windows code page opens too.
+    QByteArray bytes = textfile::readBytes(found);
+    if (!bitmapfile::isWhole(bytes))
+        throw AppError(QStringLiteral("Bitmap image is not valid"));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QFileInfo(found).suffix().toLower().toLatin1());
     reader.setDecideFormatFromContent(false);
     const QImage image = reader.read();
     if (image.isNull())

@@ -49,7 +49,7 @@ void SdlSoundOutput::golos(const QString &name)
     const QString path = files::findFile(name);
     if (path.isEmpty() || !openDevice())
         return;
-    m_chunk = Mix_LoadWAV(QFile::encodeName(path).constData());
+    m_chunk = Mix_LoadWAV(files::nativePath(path).constData());
     if (!m_chunk)
         return;
     Mix_PlayChannel(kChannel, m_chunk, 0);
