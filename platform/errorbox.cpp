@@ -1,16 +1,9 @@
 #include "platform/errorbox.h"
 
 #include "platform/ioerror.h"
+#include "platform/velgoapplication.h"
 
 #include <QMessageBox>
-
-namespace {
-QString &applicationTitle()
-{
-    static QString title;
-    return title;
-}
-} // namespace
 
 QString errorBoxText(const QString &message)
 {
@@ -27,29 +20,13 @@ void showErrorBox(const QString &message)
     box.exec();
 }
 
-VelgoApplication::VelgoApplication(int &argc, char **argv)
-    : QApplication(argc, argv)
-{
-}
-
-void VelgoApplication::setTitle(const QString &title)
-{
-    applicationTitle() = title;
-}
-
-QString VelgoApplication::title()
-{
-    return applicationTitle();
-}
-
-bool VelgoApplication::notify(QObject *receiver, QEvent *event)
+void runHandler(const std::function<void()> &handler)
 {
     try {
-        return QApplication::notify(receiver, event);
+        handler();
     } catch (const AppError &error) {
         showErrorBox(error.message());
     } catch (const std::exception &error) {
         showErrorBox(QString::fromLocal8Bit(error.what()));
     }
-    return true;
 }

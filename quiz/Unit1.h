@@ -1,19 +1,18 @@
-// The quiz program's main window: every control, the exercise state and the handlers of each
-// step (load a lesson, show its tasks, begin, next question, judge, hint, repeat, end, exit).
+// The quiz program's main window: every control under its designer name, and the handlers of
+// each step (load, show task, begin, next, judge, hint, repeat, end, exit). A handler reads the
+// controls, calls the exercise, and shows what it returned; the exercise holds the state.
 #pragma once
 
 #include "platform/seams.h"
 #include "quiz/exercise.h"
-#include "quiz/lesson.h"
+#include "quiz/fontdialog.h"
 
-#include <QFont>
 #include <QWidget>
 
 #include <array>
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QScrollBar;
 class QTimer;
@@ -21,6 +20,7 @@ class QFrame;
 class TDirectoryListBox;
 class TForm2;
 class TImage;
+class TListBox;
 class TProgressBar;
 class TStringGrid;
 
@@ -43,24 +43,14 @@ public:
     QScrollBar *SB1;
     TDirectoryListBox *DLB1;
     QLineEdit *Edit1, *Edit2;
-    QListWidget *ListBox1;
+    TListBox *ListBox1;
     TStringGrid *SG1;
     QTimer *Timer1;
     TForm2 *Form2 = nullptr;
+    TFontDialog FD1;
 
-    // Exercise state.
-    lesson::TaskTable taskText;
-    int taskCount = 0;
-    std::array<int, 11> order{}; // 1..10
-    int questionNo = 0;
-    int bank = 0;
-    QString expectedText;
-    QString baseDir;
-    QString taskNo;
-    QString pupilName;
-    // The lesson folder the handlers use: the full path, while Label3 may show it shortened.
-    QString lessonDir;
-    QFont fd1Font;
+    // The exercise the window shows (read-only from outside; the handlers drive it).
+    const Exercise &exercise() const { return m_exercise; }
 
     void setRegionalSettings(const exercise::RegionalSettings &settings) { m_regional = settings; }
     TImage *Image(int number) const; // Image2 .. Image11 by number
@@ -81,24 +71,25 @@ public:
     void Button8Click();
     void Timer1Timer();
 
-    // Routines.
-    void golos(const QString &name);
-    void udacha();
-    void neudacha();
-    void ended();
-
 protected:
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Built in formcontrols.cpp.
     void createControls();
+    void connectHandlers();
     void layoutPanels();
+
+    void golos(const QString &name);
+    void ended();
+    void showJudgement(const Exercise::Judgement &judgement);
     void showFolderInLabel3(const QString &path);
-    void showJudgement(const QString &sound, int step, bool heart, const QString &caption);
-    QString baseFile(const QString &name) const;
+    void setCaption(QLabel *label, const QString &text);
+    void setVisible(std::initializer_list<QWidget *> widgets, bool visible);
 
     Seams m_seams;
+    Exercise m_exercise;
     exercise::RegionalSettings m_regional;
     bool m_label3FollowsTree = false;
 };

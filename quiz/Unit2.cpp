@@ -1,5 +1,6 @@
 #include "quiz/Unit2.h"
 
+#include "platform/look.h"
 #include "platform/screen.h"
 #include "quiz/helpgradient.h"
 
@@ -12,17 +13,6 @@
 #include <QScreen>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
-}
-
-} // namespace
 
 QStringList TForm2::helpLines()
 {
@@ -68,8 +58,7 @@ TForm2::TForm2(QWidget *mainWindow, QWidget *parent)
     Button1->setGeometry(screen::scaledRect(272, 432, 75, 25));
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 
-    if (const QScreen *s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 
     FormCreate();
 }

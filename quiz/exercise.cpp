@@ -59,3 +59,85 @@ void appendResultLine(const QString &path, const QString &line)
 }
 
 } // namespace exercise
+
+Exercise::Exercise(RandomSource &random, Clock &clock)
+    : m_random(random)
+    , m_clock(clock)
+{
+}
+
+QString Exercise::baseFile(const QString &name) const
+{
+    return files::joinPath(m_baseDir, name);
+}
+
+void Exercise::load(const QString &pupilName, const QString &baseDir)
+{
+    m_pupilName = pupilName;
+    m_baseDir = baseDir;
+    m_bank = 0;
+}
+
+int Exercise::loadLesson(const QString &lessonDir)
+{
+    m_lessonDir = lessonDir;
+    m_taskCount = lesson::loadTasks(lessonDir, m_taskText);
+    return m_taskCount;
+}
+
+void Exercise::begin()
+{
+    const std::array<int, 10> drawn =
+        m_taskCount <= 10 ? exercise::Do9(m_random, m_taskCount) : exercise::Do10(m_random, m_taskCount);
+    std::copy(drawn.begin(), drawn.end(), m_order.begin() + 1);
+    m_questionNo = 0;
+}
+
+Exercise::Question Exercise::next()
+{
+    ++m_questionNo;
+    if (m_questionNo >= 11)
+        return {true, {}, {}, {}};
+    m_taskNo = QString::number(m_order[m_questionNo]);
+    return {false, m_taskNo, questionSound(), lesson::taskFile(m_lessonDir, m_taskNo, QStringLiteral(".bmp"))};
+}
+
+Exercise::Judgement Exercise::judge(int cell)
+{
+    Judgement j;
+    // The numbers are compared as texts, as the expected one is kept: before the first question
+    // nothing equals it.
+    j.right = m_taskNo == QString::number(cell);
+    j.sound = baseFile(j.right ? QStringLiteral("da.wav") : QStringLiteral("net.wav"));
+    m_bank += j.right ? exercise::rightStep : exercise::wrongStep;
+    if (m_questionNo >= 1 && m_questionNo <= 10)
+        j.heart = m_questionNo;
+    // Right after the end the score still changes, but nothing is shown.
+    if (m_questionNo != 11)
+        j.caption = j.right ? QStringLiteral("МОЛОДЕЦ !") : QStringLiteral("ВНИМАТЕЛЬНЕЙ !");
+    return j;
+}
+
+QString Exercise::hint()
+{
+    bool ok = false;
+    int n = m_taskNo.toInt(&ok);
+    if (!ok)
+        n = 1;
+    m_bank += exercise::hintStep;
+    return lesson::taskText(m_taskText, n);
+}
+
+QString Exercise::questionSound() const
+{
+    return lesson::taskFile(m_lessonDir, m_taskNo, QStringLiteral(".wav"));
+}
+
+QString Exercise::finish(const exercise::RegionalSettings &settings)
+{
+    if (m_pupilName.isEmpty())
+        m_pupilName = QStringLiteral("Неизвестный");
+    const QString line = exercise::resultLine(m_clock.now(), m_pupilName, m_bank, settings);
+    exercise::appendResultLine(baseFile(QString::fromUtf16(exercise::resultsFileName)), line);
+    return exercise::scoreLine(m_bank);
+}

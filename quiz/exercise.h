@@ -1,8 +1,10 @@
-// The exercise's logic apart from the window: the draw of the ten task numbers, the score
-// steps, the result line and its safe append to the results file.
+// The exercise apart from the window: the class that carries one exercise from Load to the
+// result line, and the rules it uses (the draw of the ten task numbers, the score steps, the
+// result line and its safe append to the results file).
 #pragma once
 
 #include "platform/seams.h"
+#include "quiz/lesson.h"
 #include "quiz/regional.h"
 
 #include <QDateTime>
@@ -36,3 +38,73 @@ QString scoreLine(int bank);
 void appendResultLine(const QString &path, const QString &line);
 
 } // namespace exercise
+
+// One exercise: the pupil, the base and lesson folders, the task table, the ten questions drawn,
+// the question running and the score. Each step of the window calls one method and shows what
+// it returns; nothing here knows a widget.
+class Exercise
+{
+public:
+    Exercise(RandomSource &random, Clock &clock);
+
+    // Load: a new pupil at a base folder; the score starts again from 0.
+    void load(const QString &pupilName, const QString &baseDir);
+    // Show task: the lesson's answer texts into the task table. Returns the task count; 0 means
+    // the folder holds no exercise. An unreadable task file throws InOutError.
+    int loadLesson(const QString &lessonDir);
+    // The folder the question sounds and pictures come from, when the pupil opens another one.
+    void setLessonDir(const QString &lessonDir) { m_lessonDir = lessonDir; }
+
+    // Begin: ten task numbers drawn, Do9 for up to ten tasks, Do10 above; no question yet.
+    void begin();
+
+    struct Question
+    {
+        bool ended = false; // the eleventh Next: no question, the exercise ends
+        QString taskNo;     // the task's number as text: the expected cell number
+        QString sound, picture;
+    };
+    // Next: the following question, or the end.
+    Question next();
+
+    struct Judgement
+    {
+        bool right = false;
+        QString sound; // "da.wav" or "net.wav" in the base folder
+        int heart = 0; // the question (1..10) whose heart shows (right) or hides (wrong); 0 none
+        QString caption; // "МОЛОДЕЦ !" or "ВНИМАТЕЛЬНЕЙ !"; empty right after the end
+    };
+    // The pupil chose the cell with this number (row * 5 + column + 1).
+    Judgement judge(int cell);
+
+    // Hint: the expected answer's text, for five points (task 1's before any question).
+    QString hint();
+    // Repeat: the running question's sound.
+    QString questionSound() const;
+
+    // The end: the result line appended to the results file; returns the final score line.
+    // Throws InOutError when the file cannot be written; calling again retries.
+    QString finish(const exercise::RegionalSettings &settings);
+
+    QString baseFile(const QString &name) const;
+    const QString &pupilName() const { return m_pupilName; }
+    const QString &baseDir() const { return m_baseDir; }
+    const QString &lessonDir() const { return m_lessonDir; }
+    const lesson::TaskTable &taskText() const { return m_taskText; }
+    int taskCount() const { return m_taskCount; }
+    int order(int question) const { return m_order.at(question); } // 1..10
+    int questionNo() const { return m_questionNo; }
+    int bank() const { return m_bank; }
+    const QString &taskNo() const { return m_taskNo; }
+
+private:
+    RandomSource &m_random;
+    Clock &m_clock;
+    QString m_pupilName, m_baseDir, m_lessonDir;
+    lesson::TaskTable m_taskText;
+    int m_taskCount = 0;
+    std::array<int, 11> m_order{}; // 1..10
+    int m_questionNo = 0;
+    int m_bank = 0;
+    QString m_taskNo; // also the expected cell number; empty before the first question
+};

@@ -1,5 +1,6 @@
 #include "quiz/inputbox.h"
 
+#include "platform/look.h"
 #include "platform/screen.h"
 
 #include <QDialog>
@@ -37,10 +38,6 @@ QString InputBox(const QString &caption, const QString &prompt, const QString &d
     // Wide enough for the whole caption in the title bar.
     const int titleWidth = box.fontMetrics().horizontalAdvance(caption) + screen::scaled(120);
     box.setFixedSize(std::max({box.width(), titleWidth, screen::scaled(340)}), box.height());
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = box.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        box.move(frame.topLeft());
-    }
+    centreOnScreen(&box);
     return box.exec() == QDialog::Accepted ? edit->text() : defaultText;
 }

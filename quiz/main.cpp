@@ -1,5 +1,5 @@
 // The quiz program: the main window with the real clock, sleep, chance and sound.
-#include "platform/errorbox.h"
+#include "platform/velgoapplication.h"
 #include "quiz/Unit1.h"
 #include "sound/realseams.h"
 

@@ -75,11 +75,17 @@ void TStringGrid::openEditor()
     auto *delegate = static_cast<GridCellDelegate *>(itemDelegate());
     if (delegate->pendingText.isNull())
         delegate->pendingText = Cells(current.column(), current.row());
-    edit(current);
+    if (QWidget *editor = indexWidget(current)) {
+        // Already standing over the cell: it takes the new text and the focus.
+        delegate->setEditorData(editor, current);
+        editor->setFocus(Qt::OtherFocusReason);
+    } else {
+        edit(current);
+        // Our filter goes in front of the delegate's, so the keys that move the current cell are ours.
+        if (QWidget *created = indexWidget(current))
+            created->installEventFilter(this);
+    }
     delegate->pendingText = QString();
-    // Our filter goes in front of the delegate's, so the keys that move the current cell are ours.
-    if (QWidget *editor = indexWidget(current))
-        editor->installEventFilter(this);
 }
 
 void TStringGrid::mousePressEvent(QMouseEvent *event)
@@ -108,6 +114,22 @@ void TStringGrid::mousePressEvent(QMouseEvent *event)
 }
 
 void TStringGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+// Moving with the button held drags nothing along: the cell pressed stays the one chosen.
+void TStringGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    if (event->buttons() != Qt::NoButton) {
+        event->accept();
+        return;
+    }
+    QTableWidget::mouseMoveEvent(event);
+}
+
+// The press made the choice; letting go, over whichever cell, chooses nothing.
+void TStringGrid::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
 }
@@ -179,7 +201,11 @@ void TStringGrid::focusInEvent(QFocusEvent *event)
     // A click gives the focus before the press itself arrives; remember that it came from outside.
     m_focusArrivedByClick = event->reason() == Qt::MouseFocusReason;
     // The focus arriving (by keyboard or from the program) shows the editor but judges nothing.
-    if (event->reason() != Qt::MouseFocusReason && !indexWidget(currentIndex()))
+    if (event->reason() == Qt::MouseFocusReason)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex()))
+        editor->setFocus(event->reason());
+    else
         openEditor();
 }
 
@@ -275,6 +301,23 @@ void GridCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
     const QString text = static_cast<QLineEdit *>(editor)->text();
     if (index.data(Qt::DisplayRole).toString() != text)
         model->setData(index, text);
+}
+
+bool GridCellDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    // Neither the focus leaving nor Enter or Esc closes the editor: it stands over the current
+    // cell for as long as the grid is there.
+    if (event->type() == QEvent::FocusOut)
+        return false;
+    if (event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape: return false;
+        default: break;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
 }
 
 void GridCellDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,

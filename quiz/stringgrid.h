@@ -26,6 +26,8 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -60,6 +62,10 @@ public:
 
     // The text the next editor opens with (set by the grid right before it opens one).
     QString pendingText;
+
+protected:
+    // The editor stays over the current cell when the focus goes to another control.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TStringGrid *m_grid;

@@ -4,13 +4,18 @@
 #include "splash/clickimage.h"
 
 #include "platform/files.h"
+#include "platform/look.h"
+#include "platform/pause.h"
 #include "platform/progressbar.h"
 #include "platform/screen.h"
 
 #include <QDir>
 #include <QEvent>
 #include <QProcess>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -18,14 +23,6 @@ const QColor clNavy(0, 0, 128);
 const QColor clBlue(0, 0, 255);
 const QColor clInactiveCaption(191, 205, 219);
 const QColor darkGrey(60, 60, 60);
-
-void paintBackground(QWidget *widget, const QColor &color)
-{
-    QPalette p = widget->palette();
-    p.setColor(QPalette::Window, color);
-    widget->setPalette(p);
-    widget->setAutoFillBackground(true);
-}
 
 // A picture that fills its place whatever the picture's own size.
 QLabel *stretchedImage(const QString &resource, QWidget *parent)
@@ -46,6 +43,10 @@ TForm1::TForm1(Seams seams, QWidget *parent)
     setWindowTitle(QStringLiteral("Привет !"));
     paintBackground(this, clNavy);
     resize(screen::scaled(799), screen::scaled(544));
+    // Filling the screen does not wait for a window manager to maximize the window: a bare X
+    // server or a kiosk session has none.
+    if (const QScreen *s = screen())
+        setGeometry(s->geometry());
     setWindowState(Qt::WindowMaximized);
 
     Panel2 = new QFrame(this);
@@ -112,6 +113,26 @@ bool TForm1::event(QEvent *event)
     return QWidget::event(event);
 }
 
+// The intro starts once it is active. A window manager that does not hand it the focus (or no
+// window manager at all) must not leave it waiting: it asks for the focus itself and, if that is
+// not granted either, starts all the same.
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_shown, true))
+        return;
+    constexpr int grace = 300;
+    QTimer::singleShot(grace, this, [this] {
+        if (m_activated)
+            return;
+        activateWindow();
+        QTimer::singleShot(grace, this, [this] {
+            if (!m_activated)
+                FormActivate();
+        });
+    });
+}
+
 void TForm1::FormActivate()
 {
     // Coming back from another program restarts nothing.
@@ -147,7 +168,7 @@ void TForm1::Timer1Timer()
 void TForm1::Image1Click()
 {
     golos(QStringLiteral("W.wav"));
-    m_seams.sleeper.sleep(2000);
+    pauseIgnoringInput(m_seams.sleeper, 2000);
     const QString quiz = files::findFile(quizExecutable());
     if (!quiz.isEmpty())
         QProcess::startDetached(QDir::current().absoluteFilePath(quiz), {}, QDir::currentPath());

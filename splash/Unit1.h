@@ -38,10 +38,12 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void golos(const QString &name) { m_seams.sound.golos(name); }
 
     Seams m_seams;
     bool m_activated = false;
+    bool m_shown = false;
 };

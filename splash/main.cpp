@@ -1,5 +1,5 @@
 // The splash program: the full-screen intro that greets the pupil and starts the quiz.
-#include "platform/errorbox.h"
+#include "platform/velgoapplication.h"
 #include "sound/realseams.h"
 #include "splash/Unit1.h"
 

@@ -8,6 +8,7 @@ E2E_TMP=""
 E2E_XVFB_PID=""
 E2E_WM_PID=""
 E2E_SHOTS=""
+E2E_BARE=""
 E2E_NAME=$(basename "$0" .sh)
 
 e2e_log() { echo "[$E2E_NAME $(date +%T)] $*"; }
@@ -40,11 +41,13 @@ e2e_cleanup() {
   return 0
 }
 
-# e2e_begin SHIP_DIR SHOTS_DIR: the ship folder copied into a fresh temporary folder (the
-# current folder from then on), the display made ready, the screenshot folder created.
+# e2e_begin SHIP_DIR SHOTS_DIR [bare]: the ship folder copied into a fresh temporary folder (the
+# current folder from then on), the display made ready, the screenshot folder created. With
+# "bare" the display is always one of our own with no window manager at all.
 e2e_begin() {
   local ship=$1
   E2E_SHOTS=$2
+  E2E_BARE=${3:-}
   trap e2e_cleanup EXIT
   trap 'exit 130' INT TERM HUP PIPE
   [ -x "$ship/velgo" ] && [ -x "$ship/splash" ] || e2e_fail "no programs in $ship"
@@ -61,7 +64,7 @@ e2e_begin() {
 # The test command's display when it answers; otherwise an Xvfb of our own (it picks a free
 # display number itself) with openbox, since without a window manager nothing maximizes.
 e2e_display() {
-  if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  if [ -z "$E2E_BARE" ] && [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     return 0
   fi
   local fdfile="$E2E_TMP/display"
@@ -70,6 +73,10 @@ e2e_display() {
   for _ in $(seq 1 100); do [ -s "$fdfile" ] && break; sleep 0.1; done
   [ -s "$fdfile" ] || e2e_fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$fdfile")"
+  if [ -n "$E2E_BARE" ]; then
+    e2e_log "own display $DISPLAY, no window manager"
+    return 0
+  fi
   (cd / && exec openbox >/dev/null 2>&1) &
   E2E_WM_PID=$!
   for _ in $(seq 1 50); do

@@ -42,8 +42,10 @@ sleep 0.5
 
 # Ten questions. Each answer is a cell beyond the lesson's eight answers (rows 2 and 3), so it
 # can never be right, and each click judges the clicked cell once: the score is known, -100.
+# The first "Дальше" is a double click: the second click falls in the pause and is not answered.
 for k in $(seq 0 9); do
   e2e_click_control "$win" 0 0 256 264 153 33 # "Дальше": W.wav and a 2 s pause
+  if [ "$k" = 0 ]; then xdotool click 1; fi
   sleep 2.4
   cell=$((10 + k))
   column=$((cell % 5))
@@ -53,6 +55,7 @@ for k in $(seq 0 9); do
   if [ "$k" = 0 ]; then e2e_shot question-1; fi
 done
 
+[ -z "$(find . -maxdepth 1 -iname rezultat.txt)" ] || e2e_fail "the exercise ended before the eleventh \"Дальше\""
 e2e_click_control "$win" 0 0 256 264 153 33 # the eleventh "Дальше" ends the exercise
 results=""
 for _ in $(seq 1 100); do

@@ -1,8 +1,9 @@
 // The exercise through the real window: Begin, Next, the grid's judgement driven by real mouse
 // and key events, Hint, Repeat, the end with its result line, a failed write and its retry, Exit.
+#include "queuedinput.h"
 #include "windowfixture.h"
 
-#include "platform/errorbox.h"
+#include "platform/velgoapplication.h"
 #include "platform/progressbar.h"
 #include "quiz/imagebox.h"
 #include "quiz/stringgrid.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QThread>
 
 namespace {
 
@@ -31,8 +33,9 @@ class TestExerciseWindow : public QObject
     Q_OBJECT
 
 private:
-    // A base folder with a lesson of `tasks` tasks (pictures for all), loaded and shown.
-    void prepare(WindowFixture &f, int tasks)
+    // A base folder with a lesson of `tasks` tasks (pictures for all), loaded by `pupil` (Cancel
+    // when null) and shown.
+    void prepare(WindowFixture &f, int tasks, const QString &pupil = QStringLiteral("Ученик"))
     {
         writeLines(f.path("menu.txt"), {lessonName});
         writeLesson(f.base.path(), lessonName, tasks);
@@ -41,21 +44,23 @@ private:
         for (int n = 1; n <= tasks; ++n)
             QVERIFY(picture.save(QDir(f.path(lessonName)).filePath(QString::number(n) + ".bmp"), "BMP"));
         f.open();
-        f.load(QStringLiteral("Ученик"));
+        f.load(pupil);
         f.selectLesson(0);
         f.form->Button5Click();
     }
 
-    // Begin with a fixed order of questions.
+    // Begin, with the random source set so that the draw asks `questions` first (a lesson of up
+    // to ten tasks draws with repeats allowed; the rest of the ten questions are task 1).
     void begin(WindowFixture &f, const QList<int> &questions)
     {
-        // Enough different numbers for either draw; the test sets the order itself after it.
+        const int n = f.form->exercise().taskCount();
+        QVERIFY(n <= 10);
         f.fakes.random.values.clear();
-        for (int i = 0; i < 40; ++i)
-            f.fakes.random.values << (i + 0.5) / 40;
+        for (int k = 0; k < 10; ++k)
+            f.fakes.random.values << (k < questions.size() ? (questions[k] + 0.5) / (n + 1) : 0.0);
         f.form->BitBtn1Click();
         for (int k = 0; k < questions.size(); ++k)
-            f.form->order[k + 1] = questions[k];
+            QCOMPARE(f.form->exercise().order(k + 1), questions[k]);
         f.fakes.sound.calls.clear();
         f.fakes.sleeper.pauses.clear();
     }
@@ -74,6 +79,13 @@ private:
             QTest::mouseClick(viewport, button, {}, at);
     }
 
+    // The in-place editor standing over the grid's current cell, when there is one.
+    QWidget *editorOverCurrent(WindowFixture &f)
+    {
+        QWidget *editor = f.form->SG1->indexWidget(f.form->SG1->currentIndex());
+        return editor && editor->isVisible() ? editor : nullptr;
+    }
+
     QString resultFile(WindowFixture &f)
     {
         QFile file(f.path("rezultat.txt"));
@@ -86,9 +98,11 @@ private slots:
     void nextWithoutPictureLeavesBar();
     void judgementByMouse();
     void judgementAfterNext();
+    void dragChoosesOnlyThePressedCell();
     void judgementByKeys();
     void judgementOutsideQuestions();
     void editorTypingChangesCellOnly();
+    void inputDuringPauseIsDropped();
     void hintAndRepeat();
     void endWritesResultLine();
     void failedWriteIsRetried();
@@ -103,9 +117,9 @@ void TestExerciseWindow::beginDraws()
     f.form->BitBtn1Click();
     // No tasks: every question is task 1.
     for (int k = 1; k <= 10; ++k)
-        QCOMPARE(f.form->order[k], 1);
+        QCOMPARE(f.form->exercise().order(k), 1);
     QCOMPARE(f.fakes.random.reseeds, 1);
-    QCOMPARE(f.form->questionNo, 0);
+    QCOMPARE(f.form->exercise().questionNo(), 0);
     QCOMPARE(f.form->Label1->text(), QStringLiteral("Щёлкнете по кнопке \"Дальше\""));
     QVERIFY(f.form->BitBtn2->isVisible());
     QVERIFY(!f.form->BitBtn1->isVisible());
@@ -121,21 +135,21 @@ void TestExerciseWindow::beginDraws()
     g.form->BitBtn1Click();
     QSet<int> distinct;
     for (int k = 1; k <= 10; ++k)
-        distinct.insert(g.form->order[k]);
+        distinct.insert(g.form->exercise().order(k));
     QCOMPARE(distinct.size(), 10);
 }
 
 void TestExerciseWindow::nextPlaysQuestion()
 {
     WindowFixture f;
-    prepare(f, 12);
+    prepare(f, 10);
     begin(f, {7});
     f.form->ProgressBar1->setPosition(50);
     clickNext(f);
     QCOMPARE(f.fakes.sound.calls, (QStringList{f.path("W.wav"), QDir(f.path(lessonName)).filePath("7.wav")}));
     QCOMPARE(f.fakes.sleeper.pauses, QList<int>{2000});
-    QCOMPARE(f.form->questionNo, 1);
-    QCOMPARE(f.form->taskNo, QStringLiteral("7"));
+    QCOMPARE(f.form->exercise().questionNo(), 1);
+    QCOMPARE(f.form->exercise().taskNo(), QStringLiteral("7"));
     QCOMPARE(f.form->Edit1->text(), QStringLiteral("7"));
     QCOMPARE(f.form->Label1->text(), QStringLiteral("ВАШ БАНК:"));
     QCOMPARE(f.form->Image1->picture().size(), QSize(40, 30));
@@ -149,7 +163,7 @@ void TestExerciseWindow::nextPlaysQuestion()
 void TestExerciseWindow::nextWithoutPictureLeavesBar()
 {
     WindowFixture f;
-    prepare(f, 12);
+    prepare(f, 10);
     QFile::remove(QDir(f.path(lessonName)).filePath("5.bmp"));
     writeBytes(QDir(f.path(lessonName)).filePath("6.bmp"), "not a picture");
     begin(f, {5, 6});
@@ -157,7 +171,7 @@ void TestExerciseWindow::nextWithoutPictureLeavesBar()
         const QPixmap before = f.form->Image1->picture();
         f.form->ProgressBar1->setPosition(77);
         clickNext(f);
-        QCOMPARE(f.form->questionNo, q);
+        QCOMPARE(f.form->exercise().questionNo(), q);
         QCOMPARE(f.form->Edit1->text(), QString::number(4 + q));
         QCOMPARE(f.fakes.sound.calls.last(), QDir(f.path(lessonName)).filePath(QString::number(4 + q) + ".wav"));
         QCOMPARE(f.form->ProgressBar1->Position(), 77);
@@ -168,23 +182,23 @@ void TestExerciseWindow::nextWithoutPictureLeavesBar()
 void TestExerciseWindow::judgementByMouse()
 {
     WindowFixture f;
-    prepare(f, 12);
+    prepare(f, 10);
     begin(f, {3});
     clickNext(f);
     f.fakes.sound.calls.clear();
 
     clickCell(f, 3); // right
-    QCOMPARE(f.form->bank, 20);
+    QCOMPARE(f.form->exercise().bank(), 20);
     QVERIFY(f.form->Image(2)->isVisible());
     QCOMPARE(f.form->Label7->text(), QStringLiteral("МОЛОДЕЦ !"));
     QVERIFY(f.form->Label9->isVisible());
     clickCell(f, 6); // wrong
-    QCOMPARE(f.form->bank, 10);
+    QCOMPARE(f.form->exercise().bank(), 10);
     QVERIFY(!f.form->Image(2)->isVisible());
     QCOMPARE(f.form->Label7->text(), QStringLiteral("ВНИМАТЕЛЬНЕЙ !"));
     QCOMPARE(f.form->Edit2->text(), QStringLiteral("6"));
     clickCell(f, 3); // right again
-    QCOMPARE(f.form->bank, 30);
+    QCOMPARE(f.form->exercise().bank(), 30);
     QVERIFY(f.form->Image(2)->isVisible());
     QCOMPARE(f.fakes.sound.calls, (QStringList{f.path("da.wav"), f.path("net.wav"), f.path("da.wav")}));
 
@@ -193,94 +207,124 @@ void TestExerciseWindow::judgementByMouse()
     clickCell(f, 8, Qt::RightButton);
     const QRect cells = f.form->SG1->visualRect(f.form->SG1->model()->index(6, 4));
     QTest::mouseClick(f.form->SG1->viewport(), Qt::LeftButton, {}, cells.bottomRight() + QPoint(20, 5));
-    QCOMPARE(f.form->bank, 30);
+    QCOMPARE(f.form->exercise().bank(), 30);
     QCOMPARE(f.fakes.sound.calls.size(), 3);
 }
 
 void TestExerciseWindow::judgementAfterNext()
 {
     WindowFixture f;
-    prepare(f, 12);
+    prepare(f, 10);
     begin(f, {3, 9, 9});
     clickNext(f);
     clickCell(f, 3);
-    QCOMPARE(f.form->bank, 20);
+    QCOMPARE(f.form->exercise().bank(), 20);
     // After "Дальше" one click judges the clicked cell only.
     clickNext(f);
     QVERIFY(!f.form->SG1->hasFocus());
+    // The editor still stands over the cell chosen last, though the focus is elsewhere.
+    QVERIFY(editorOverCurrent(f));
+    QCOMPARE(f.form->SG1->currentColumn(), 2);
     f.fakes.sound.calls.clear();
     clickCell(f, 9);
-    QCOMPARE(f.form->bank, 40);
+    QCOMPARE(f.form->exercise().bank(), 40);
     QCOMPARE(f.fakes.sound.calls, QStringList{f.path("da.wav")});
     QVERIFY(f.form->Image(3)->isVisible());
     // The same answer again: the cell already current is a new choice after "Дальше".
     clickNext(f);
     f.fakes.sound.calls.clear();
     clickCell(f, 9);
-    QCOMPARE(f.form->bank, 60);
+    QCOMPARE(f.form->exercise().bank(), 60);
     QCOMPARE(f.fakes.sound.calls, QStringList{f.path("da.wav")});
     QVERIFY(f.form->Image(4)->isVisible());
+}
+
+void TestExerciseWindow::dragChoosesOnlyThePressedCell()
+{
+    WindowFixture f;
+    prepare(f, 10);
+    begin(f, {1});
+    clickNext(f);
+    // Pressed on cell 6, slipped up into cell 1 with the button held, let go there.
+    QWidget *viewport = f.form->SG1->viewport();
+    const QPoint from = cellCentre(f.form->SG1, 6);
+    const QPoint to = cellCentre(f.form->SG1, 1);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 3; ++step) {
+        const QPoint at = from + (to - from) * step / 3;
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    QCOMPARE(f.form->exercise().bank(), -10);
+    QCOMPARE(f.form->Edit2->text(), QStringLiteral("6"));
+    QCOMPARE(f.form->SG1->currentRow(), 1);
+    // The right answer clicked next is judged right.
+    clickCell(f, 1);
+    QCOMPARE(f.form->exercise().bank(), 10);
+    QVERIFY(f.form->Image(2)->isVisible());
 }
 
 void TestExerciseWindow::judgementByKeys()
 {
     WindowFixture f;
-    prepare(f, 12);
+    prepare(f, 10);
     begin(f, {7});
     clickNext(f);
     clickCell(f, 1); // wrong: -10, the editor stands on cell 1 with its text selected
-    QCOMPARE(f.form->bank, -10);
+    QCOMPARE(f.form->exercise().bank(), -10);
     QWidget *editor = QApplication::focusWidget();
     QVERIFY(editor && f.form->SG1->isAncestorOf(editor));
 
     QTest::keyClick(editor, Qt::Key_Right); // whole text selected: moves to cell 2
     QCOMPARE(f.form->Edit2->text(), QStringLiteral("2"));
-    QCOMPARE(f.form->bank, -20);
+    QCOMPARE(f.form->exercise().bank(), -20);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // cell 7: right
     QCOMPARE(f.form->Edit2->text(), QStringLiteral("7"));
-    QCOMPARE(f.form->bank, 0);
+    QCOMPARE(f.form->exercise().bank(), 0);
     QVERIFY(f.form->Image(2)->isVisible());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier); // cell 35
     QCOMPARE(f.form->Edit2->text(), QStringLiteral("35"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier); // cell 1
     QCOMPARE(f.form->Edit2->text(), QStringLiteral("1"));
-    QCOMPARE(f.form->bank, -20);
+    QCOMPARE(f.form->exercise().bank(), -20);
     // At the grid's edge an arrow moves nothing and judges nothing; so does a plain Home.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
-    QCOMPARE(f.form->bank, -20);
+    QCOMPARE(f.form->exercise().bank(), -20);
     // With the caret inside the text, Left moves the caret, not the cell.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
     QCOMPARE(f.form->Edit2->text(), QStringLiteral("1"));
-    QCOMPARE(f.form->bank, -20);
+    QCOMPARE(f.form->exercise().bank(), -20);
 }
 
 void TestExerciseWindow::judgementOutsideQuestions()
 {
     WindowFixture f;
-    prepare(f, 12);
+    prepare(f, 10);
     // Before the first question every choice is wrong and counts.
     clickCell(f, 4);
-    QCOMPARE(f.form->bank, -10);
+    QCOMPARE(f.form->exercise().bank(), -10);
     QCOMPARE(f.form->Label7->text(), QStringLiteral("ВНИМАТЕЛЬНЕЙ !"));
     for (int k = 2; k <= 11; ++k)
         QVERIFY(!f.form->Image(k)->isVisible());
     // A second Show task writes the current cell's text: nothing is judged.
     f.form->Button5Click();
-    QCOMPARE(f.form->bank, -10);
+    QCOMPARE(f.form->exercise().bank(), -10);
 
     begin(f, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
     for (int q = 0; q < 11; ++q)
         f.form->BitBtn2Click();
-    QCOMPARE(f.form->questionNo, 11);
-    const int finalBank = f.form->bank;
+    QCOMPARE(f.form->exercise().questionNo(), 11);
+    const int finalBank = f.form->exercise().bank();
     const QString caption = f.form->Label7->text();
     f.fakes.sound.calls.clear();
     // After the end: the sound and the score change, nothing else.
     clickCell(f, 1);
     QCOMPARE(f.fakes.sound.calls, QStringList{f.path("da.wav")});
-    QCOMPARE(f.form->bank, finalBank + 20);
+    QCOMPARE(f.form->exercise().bank(), finalBank + 20);
     QCOMPARE(f.form->Label7->text(), caption);
     QVERIFY(!f.form->Label9->isVisible());
 }
@@ -288,7 +332,7 @@ void TestExerciseWindow::judgementOutsideQuestions()
 void TestExerciseWindow::editorTypingChangesCellOnly()
 {
     WindowFixture f;
-    prepare(f, 12);
+    prepare(f, 10);
     begin(f, {2});
     clickNext(f);
     clickCell(f, 2);
@@ -299,20 +343,55 @@ void TestExerciseWindow::editorTypingChangesCellOnly()
     for (const QChar ch : QStringLiteral("кот"))
         QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     QCOMPARE(f.form->SG1->Cells(1, 0), QStringLiteral("кот"));
-    QCOMPARE(f.form->taskText[2], QStringLiteral("слово2"));
-    QCOMPARE(f.form->bank, 20); // typing judged nothing
+    QCOMPARE(f.form->exercise().taskText()[2], QStringLiteral("слово2"));
+    QCOMPARE(f.form->exercise().bank(), 20); // typing judged nothing
+}
+
+void TestExerciseWindow::inputDuringPauseIsDropped()
+{
+    WindowFixture f;
+    prepare(f, 10);
+    QFile::remove(QDir(f.path(lessonName)).filePath("4.bmp")); // question 2 leaves the time bar alone
+    begin(f, {3, 4, 5});
+    clickNext(f);
+    clickCell(f, 3);
+    QCOMPARE(f.form->exercise().bank(), 20);
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && f.form->SG1->isAncestorOf(editor));
+
+    // While "W.wav" plays the window is blocked; the pupil clicks "Дальше" again, clicks a cell
+    // and presses a key that would move the current cell.
+    f.fakes.sleeper.during = [&](int) {
+        postClick(f.form->BitBtn2, f.form->BitBtn2->rect().center());
+        postClick(f.form->SG1->viewport(), cellCentre(f.form->SG1, 4));
+        postKey(editor, Qt::Key_Down);
+        QThread::msleep(200);
+    };
+    f.form->ProgressBar1->setPosition(0);
+    clickNext(f);
+    f.fakes.sleeper.during = nullptr;
+    // The time bar did not count while the window was blocked.
+    QCOMPARE(f.form->ProgressBar1->Position(), 0);
+    QTest::qWait(50);
+    QCOMPARE(f.form->exercise().questionNo(), 2);
+    QCOMPARE(f.fakes.sleeper.pauses, (QList<int>{2000, 2000}));
+    QCOMPARE(f.form->exercise().bank(), 20);
+    QCOMPARE(f.form->Edit2->text(), QStringLiteral("3"));
+    // After the pause the window answers again.
+    clickCell(f, 4);
+    QCOMPARE(f.form->exercise().bank(), 40);
 }
 
 void TestExerciseWindow::hintAndRepeat()
 {
     WindowFixture f;
-    prepare(f, 12);
+    prepare(f, 10);
     begin(f, {4});
     clickNext(f);
     f.fakes.sound.calls.clear();
     QTest::mouseClick(f.form->Button3, Qt::LeftButton);
     QTest::mouseClick(f.form->Button3, Qt::LeftButton);
-    QCOMPARE(f.form->bank, -10);
+    QCOMPARE(f.form->exercise().bank(), -10);
     QCOMPARE(f.form->Label8->text(), QStringLiteral("слово4"));
     QVERIFY(f.form->Label8->isVisible());
     QTest::mouseClick(f.form->Button4, Qt::LeftButton);
@@ -327,8 +406,7 @@ void TestExerciseWindow::hintAndRepeat()
 void TestExerciseWindow::endWritesResultLine()
 {
     WindowFixture f;
-    prepare(f, 12);
-    f.form->pupilName.clear();
+    prepare(f, 10, QString());
     exercise::RegionalSettings settings;
     settings.shortDate = QStringLiteral("dd/MM/yyyy");
     settings.dateSeparator = QStringLiteral(".");
@@ -341,7 +419,7 @@ void TestExerciseWindow::endWritesResultLine()
     }
     f.fakes.sound.calls.clear();
     clickNext(f);
-    QCOMPARE(f.form->questionNo, 11);
+    QCOMPARE(f.form->exercise().questionNo(), 11);
     QCOMPARE(f.fakes.sound.calls, (QStringList{f.path("W.wav"), f.path("da.wav")}));
     QCOMPARE(resultFile(f), QStringLiteral("05.03.2004,9:07:03,Неизвестный--30  баллов.\r\n"));
     QCOMPARE(f.form->Label1->text(), QStringLiteral("Вы  набрали  -30  баллов !"));
@@ -359,7 +437,7 @@ void TestExerciseWindow::endWritesResultLine()
 void TestExerciseWindow::failedWriteIsRetried()
 {
     WindowFixture f;
-    prepare(f, 12);
+    prepare(f, 10);
     writeBytes(f.path("rezultat.txt"), textfile::encodeLine(QStringLiteral("earlier line")));
     // The results file is held open for writing by another program.
     QDir(f.base.path()).rename("rezultat.txt", "kept.txt");
@@ -377,7 +455,7 @@ void TestExerciseWindow::failedWriteIsRetried()
     QDir(f.base.path()).rmdir("rezultat.txt");
     QDir(f.base.path()).rename("kept.txt", "rezultat.txt");
     clickNext(f);
-    QCOMPARE(f.form->questionNo, 12);
+    QCOMPARE(f.form->exercise().questionNo(), 12);
     QCOMPARE(resultFile(f), QStringLiteral("earlier line\r\n05.03.2004,9:07:03,Ученик-0  баллов.\r\n")
                                 .replace("05.03.2004", exercise::formatDate(QDate(2004, 3, 5),
                                                                             exercise::RegionalSettings::fromLocale(QLocale::system())))
@@ -389,7 +467,7 @@ void TestExerciseWindow::failedWriteIsRetried()
 void TestExerciseWindow::exitPlaysFarewellAndCloses()
 {
     WindowFixture f;
-    prepare(f, 12);
+    prepare(f, 10);
     begin(f, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
     for (int q = 1; q <= 11; ++q)
         clickNext(f);

@@ -2,11 +2,13 @@
 // the font choice, the help button, and the error box of a failing handler.
 #include "windowfixture.h"
 
-#include "platform/errorbox.h"
+#include "platform/velgoapplication.h"
 #include "platform/progressbar.h"
+#include "platform/screen.h"
 #include "quiz/Unit2.h"
 #include "quiz/directorylistbox.h"
 #include "quiz/imagebox.h"
+#include "quiz/listbox.h"
 #include "quiz/stringgrid.h"
 
 #include <QFontDialog>
@@ -34,9 +36,13 @@ private slots:
     void startShowsOnlyLoadAndHelp();
     void loadReadsMenu();
     void loadWithoutMenuStaysOffered();
+    void loadWithEmptyMenuStaysOffered();
+    void listRowsAreOneEntryEach_data();
+    void listRowsAreOneEntryEach();
     void refineFolderFollowsTheTree();
     void showTaskFillsGrid();
     void showTaskErrors();
+    void lessonWithoutTasksOffersNoBegin();
     void timeBarRules();
     void fontDialogRemembersItsOwnFont();
     void helpShowsOneWindow();
@@ -67,7 +73,6 @@ void TestMainWindow::loadReadsMenu()
     WindowFixture f;
     writeLines(f.path("menu.txt"), {QStringLiteral("Животные"), QString(), "B"});
     TForm1 &form = f.open();
-    form.bank = 35;
 
     QString caption, prompt;
     int maxLength = 0;
@@ -84,9 +89,9 @@ void TestMainWindow::loadReadsMenu()
     QCOMPARE(caption, QStringLiteral("Давайте познакомимся !"));
     QCOMPARE(prompt, QStringLiteral("Как Вас величать ?"));
     QCOMPARE(maxLength, 255);
-    QCOMPARE(form.pupilName, QStringLiteral("Vasya"));
-    QCOMPARE(form.bank, 0);
-    QCOMPARE(QDir(form.baseDir).canonicalPath(), QDir(f.base.path()).canonicalPath());
+    QCOMPARE(form.exercise().pupilName(), QStringLiteral("Vasya"));
+    QCOMPARE(form.exercise().bank(), 0);
+    QCOMPARE(QDir(form.exercise().baseDir()).canonicalPath(), QDir(f.base.path()).canonicalPath());
     QCOMPARE(form.Label1->text(), QStringLiteral("Укажите каталог занятия:"));
     QCOMPARE(form.ListBox1->count(), 3);
     QCOMPARE(form.ListBox1->item(0)->text(), QStringLiteral("Животные"));
@@ -100,10 +105,50 @@ void TestMainWindow::loadWithoutMenuStaysOffered()
     WindowFixture f;
     TForm1 &form = f.open();
     f.load(QString()); // Cancel
-    QCOMPARE(form.pupilName, QString());
+    QCOMPARE(form.exercise().pupilName(), QString());
     QVERIFY(form.Button1->isVisible());
     QCOMPARE(form.ListBox1->count(), 0);
     QVERIFY(form.ListBox1->isVisible());
+}
+
+void TestMainWindow::loadWithEmptyMenuStaysOffered()
+{
+    WindowFixture f;
+    writeBytes(f.path("menu.txt"), QByteArray());
+    TForm1 &form = f.open();
+    f.load();
+    QCOMPARE(form.ListBox1->count(), 0);
+    QVERIFY(form.Button1->isVisible());
+    // The teacher fills the menu; Load again finds the lessons and is done.
+    writeLines(f.path("menu.txt"), {"A"});
+    f.load();
+    QCOMPARE(form.ListBox1->count(), 1);
+    QVERIFY(!form.Button1->isVisible());
+}
+
+void TestMainWindow::listRowsAreOneEntryEach_data()
+{
+    QTest::addColumn<QByteArray>("menu");
+    QTest::addColumn<int>("entries");
+    QTest::newRow("CR LF lines") << QByteArray("A\r\nB\r\nC\r\n") << 3;
+    QTest::newRow("LF only: one line") << QByteArray("Animals\nFruit\nToys\n") << 1;
+}
+
+void TestMainWindow::listRowsAreOneEntryEach()
+{
+    QFETCH(QByteArray, menu);
+    QFETCH(int, entries);
+    WindowFixture f;
+    writeBytes(f.path("menu.txt"), menu);
+    TForm1 &form = f.open();
+    f.load();
+    QCOMPARE(form.ListBox1->count(), entries);
+    const int row = screen::scaled(16);
+    for (int i = 0; i < entries; ++i) {
+        const QRect r = form.ListBox1->visualItemRect(form.ListBox1->item(i));
+        QCOMPARE(r.height(), row);
+        QCOMPARE(r.top(), i * row);
+    }
 }
 
 void TestMainWindow::refineFolderFollowsTheTree()
@@ -143,7 +188,7 @@ void TestMainWindow::refineFolderFollowsTheTree()
     const QString full = QDir(f.base.path()).filePath(deep);
     QCOMPARE(QDir::currentPath(), QDir(full).canonicalPath());
     // The caption is shortened to fit the tree; the folder the handlers use stays whole.
-    QCOMPARE(QDir(form.lessonDir).canonicalPath(), QDir(full).canonicalPath());
+    QCOMPARE(QDir(form.exercise().lessonDir()).canonicalPath(), QDir(full).canonicalPath());
     QVERIFY(form.Label3->text().endsWith(QStringLiteral("Lesson1")));
     QVERIFY(form.Label3->text().contains(QStringLiteral("...")));
     QVERIFY(form.Label3->width() <= form.DLB1->width());
@@ -151,7 +196,7 @@ void TestMainWindow::refineFolderFollowsTheTree()
     // Load again takes the opened folder as the base folder.
     writeLines(QDir(full).filePath("menu.txt"), {"One"});
     f.load();
-    QCOMPARE(QDir(form.baseDir).canonicalPath(), QDir(full).canonicalPath());
+    QCOMPARE(QDir(form.exercise().baseDir()).canonicalPath(), QDir(full).canonicalPath());
     QCOMPARE(form.ListBox1->count(), 1);
     QVERIFY(!form.Button1->isVisible());
 }
@@ -167,7 +212,7 @@ void TestMainWindow::showTaskFillsGrid()
 
     f.selectLesson(0);
     form.Button5Click();
-    QCOMPARE(form.taskCount, 20);
+    QCOMPARE(form.exercise().taskCount(), 20);
     QCOMPARE(form.Label3->text(), QDir::toNativeSeparators(f.path("X")));
     QCOMPARE(form.SG1->Cells(0, 0), QStringLiteral("x1"));
     QCOMPARE(form.SG1->Cells(4, 3), QStringLiteral("x20"));
@@ -179,12 +224,12 @@ void TestMainWindow::showTaskFillsGrid()
     // A shorter lesson after it: the higher cells keep the first lesson's texts.
     f.selectLesson(1);
     form.Button5Click();
-    QCOMPARE(form.taskCount, 7);
+    QCOMPARE(form.exercise().taskCount(), 7);
     QCOMPARE(form.SG1->Cells(1, 1), QStringLiteral("y7"));
     QCOMPARE(form.SG1->Cells(2, 1), QStringLiteral("x8"));
     QCOMPARE(form.SG1->Cells(4, 3), QStringLiteral("x20"));
     QVERIFY(f.fakes.sound.calls.isEmpty()); // writing the cells judged nothing
-    QCOMPARE(form.bank, 0);
+    QCOMPARE(form.exercise().bank(), 0);
 }
 
 void TestMainWindow::showTaskErrors()
@@ -212,8 +257,34 @@ void TestMainWindow::showTaskErrors()
     QVERIFY2(text.startsWith(QStringLiteral("I/O error")) || text == QStringLiteral("File access denied."),
              qPrintable(text));
     QVERIFY(text.endsWith('.'));
-    QCOMPARE(form.taskText[1], QStringLiteral("b1")); // read before the failure
-    QCOMPARE(form.taskCount, 3);                       // not reached
+    QCOMPARE(form.exercise().taskText()[1], QStringLiteral("b1")); // read before the failure
+    QCOMPARE(form.exercise().taskCount(), 3);                       // not reached
+}
+
+void TestMainWindow::lessonWithoutTasksOffersNoBegin()
+{
+    WindowFixture f;
+    writeLines(f.path("menu.txt"), {"X", QStringLiteral("Нет такой"), "Empty"});
+    writeLesson(f.base.path(), "X", 3);
+    QDir(f.base.path()).mkdir("Empty");
+    TForm1 &form = f.open();
+    f.load();
+    const QStringList afterLoad = visibleIn(form.Panel3);
+
+    for (int row : {1, 2}) {
+        f.selectLesson(row);
+        QTest::mouseClick(form.Button5, Qt::LeftButton);
+        QCOMPARE(visibleIn(form.Panel3), afterLoad);
+        QVERIFY(!form.SG1->isVisible());
+    }
+    // A lesson with tasks, then one without: Begin is taken back.
+    f.selectLesson(0);
+    QTest::mouseClick(form.Button5, Qt::LeftButton);
+    QVERIFY(form.BitBtn1->isVisible());
+    f.selectLesson(2);
+    QTest::mouseClick(form.Button5, Qt::LeftButton);
+    QCOMPARE(visibleIn(form.Panel3), afterLoad);
+    QVERIFY(form.Label3->text().isEmpty());
 }
 
 void TestMainWindow::timeBarRules()
@@ -265,6 +336,21 @@ void TestMainWindow::fontDialogRemembersItsOwnFont()
     form.Button2Click();
     QCOMPARE(form.SG1->font(), gridFont);
     QCOMPARE(started.family(), QStringLiteral("DejaVu Sans"));
+    QVERIFY(!started.italic());
+    QCOMPARE(started.weight(), QFont::Normal);
+
+    // OK without a change: the grid gets the dialog's own font, 13 design pixels, upright, regular.
+    for (int round = 0; round < 2; ++round) {
+        ModalAnswerer ok([&](QWidget *w) { qobject_cast<QFontDialog *>(w)->accept(); });
+        form.Button2Click();
+        const QFont font = form.SG1->font();
+        QCOMPARE(font.family(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(font.pixelSize(), screen::scaled(13));
+        QVERIFY(!font.italic());
+        QCOMPARE(font.weight(), QFont::Normal);
+        QCOMPARE(QFontInfo(font).pixelSize(), screen::scaled(13));
+        QVERIFY(!QFontInfo(font).italic());
+    }
 
     ModalAnswerer choose([&](QWidget *w) {
         auto *dialog = qobject_cast<QFontDialog *>(w);

@@ -2,7 +2,7 @@
 // output returns promptly, and nothing fails.
 #include "windowfixture.h"
 
-#include "platform/errorbox.h"
+#include "platform/velgoapplication.h"
 #include "sound/sdlsoundoutput.h"
 
 #include <QElapsedTimer>
@@ -42,7 +42,7 @@ void TestNoServerStep::nextRunsSilentAndPromptly()
     QString value;
     f.form->SG1GetEditText(0, 0, value); // a judgement with its sound
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(f.form->questionNo, 1);
+    QCOMPARE(f.form->exercise().questionNo(), 1);
     QVERIFY(!sound.hasOpenSound());
 }
 

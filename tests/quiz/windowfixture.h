@@ -5,6 +5,7 @@
 #include "lessonfixture.h"
 #include "modal.h"
 #include "quiz/Unit1.h"
+#include "quiz/listbox.h"
 
 #include <QDir>
 #include <QInputDialog>

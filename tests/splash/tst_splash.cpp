@@ -2,6 +2,7 @@
 // once only, the 100 ticks that stop the clip, and the click that starts the quiz and closes.
 #include "aviwriter.h"
 #include "fakes.h"
+#include "queuedinput.h"
 
 #include "platform/ioerror.h"
 #include "platform/progressbar.h"
@@ -240,7 +241,10 @@ void TestSplash::clickStartsTheQuizAndCloses()
     FakeSeams fakes;
     TForm1 form(fakes.seams());
     activate(form);
+    // A second click made while the intro waits for "W.wav" is not answered afterwards.
+    fakes.sleeper.during = [&](int) { postClick(form.Image1, form.Image1->rect().center()); };
     QTest::mouseClick(form.Image1, Qt::LeftButton, {}, form.Image1->rect().center());
+    QTest::qWait(50);
 
     QCOMPARE(fakes.sound.calls, (QStringList{QStringLiteral("Robot.wav"), QStringLiteral("W.wav")}));
     QCOMPARE(fakes.sleeper.pauses, QList<int>{2000});

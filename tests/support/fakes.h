@@ -7,11 +7,20 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 class RecordingSleeper : public Sleeper
 {
 public:
-    void sleep(int ms) override { pauses.append(ms); }
+    void sleep(int ms) override
+    {
+        pauses.append(ms);
+        if (during)
+            during(ms);
+    }
     QList<int> pauses;
+    // What happens while the program pauses (a pupil clicking, time passing), when set.
+    std::function<void(int ms)> during;
 };
 
 class FixedClock : public Clock
