@@ -93,7 +93,9 @@ private:
 // the folder (in byte order) one of whose readings matches without regard to case.
 QString resolve(const QString &path, Kind kind)
 {
-    if (path.isEmpty())
+    // Each character is at least one byte on disk: a path this long names nothing, and is not
+    // even looked at (a lesson's line may be megabytes long).
+    if (path.isEmpty() || path.size() >= PATH_MAX)
         return {};
     const QString clean = fromLessonPath(path);
     const QByteArray cleanBytes = nativePath(clean);
@@ -168,6 +170,8 @@ QString joinPath(const QString &base, const QString &name)
 
 QString fromLessonPath(const QString &path)
 {
+    if (!path.contains(QLatin1Char('\\')))
+        return path;
     QString p = path;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return p;

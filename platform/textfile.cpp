@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace textfile {
@@ -57,8 +58,11 @@ QString decodeText(QByteArrayView bytes)
     if (utf8::startsWithMark(text))
         return utf8::decode(text.sliced(3));
     bool multiByte = false;
-    if (utf8::isValid(text, &multiByte) && multiByte)
-        return utf8::decode(text);
+    if (utf8::isValid(text, &multiByte)) {
+        if (multiByte)
+            return utf8::decode(text);
+        return QString::fromLatin1(text); // plain ASCII reads the same either way, only faster
+    }
     // One converter for the whole file: opening one costs more than decoding a line.
     QStringDecoder decoder(codePage);
     return decoder.decode(text);
@@ -75,7 +79,7 @@ QStringList splitLines(const QByteArray &bytes)
     while (start < end) {
         qsizetype cr = text.indexOf(QLatin1Char('\r'), start);
         if (cr < 0) {
-            lines.append(text.sliced(start));
+            lines.append(start == 0 ? text : text.sliced(start)); // a one-line file is not copied
             break;
         }
         lines.append(text.sliced(start, cr - start));
@@ -96,10 +100,15 @@ QByteArray readBytes(const QString &path)
     if (fd < 0)
         throw InOutError::fromErrno(errno);
 
-    QByteArray bytes;
-    char buffer[65536];
+    // Read straight into a buffer of the file's size; a file that grows meanwhile is read on.
+    struct stat st;
+    const qint64 expected = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : 0;
+    QByteArray bytes(qsizetype(expected) + 1, Qt::Uninitialized);
+    qsizetype done = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (done == bytes.size())
+            bytes.resize(bytes.size() * 2 + 65536);
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
         if (n == 0)
             break;
         if (n < 0) {
@@ -109,9 +118,10 @@ QByteArray readBytes(const QString &path)
             ::close(fd);
             throw InOutError::fromErrno(err);
         }
-        bytes.append(buffer, n);
+        done += n;
     }
     ::close(fd);
+    bytes.truncate(done);
     return bytes;
 }
 

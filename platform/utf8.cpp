@@ -41,7 +41,12 @@ int sequenceAt(QByteArrayView bytes, qsizetype at)
 bool isValid(QByteArrayView bytes, bool *multiByte)
 {
     bool wide = false;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     for (qsizetype i = 0; i < bytes.size();) {
+        if (p[i] < 0x80) { // runs of ASCII, the bulk of most files, go by without a call
+            ++i;
+            continue;
+        }
         const int length = sequenceAt(bytes, i);
         if (length == 0)
             return false;

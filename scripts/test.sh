@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: each fuzz target for a short while, then
 # unit and widget tests offscreen, audio tests against a PulseAudio server of its own, and
-# end-to-end tests on a virtual X display.
+# end-to-end tests on a virtual X display; then the unit and widget tests again built with the
+# sanitizers (scripts/sanitize.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -16,3 +17,5 @@ trap 'velgo_stop_pulse; velgo_stop_display' EXIT
 bash scripts/fuzz.sh
 
 (cd build && ctest --output-on-failure -j2 --timeout 600)
+
+bash scripts/sanitize.sh
