@@ -4,12 +4,12 @@
 #include "platform/textfile.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -170,6 +170,9 @@ void TestFiles::findsNamesInWindowsCodePages()
     QCOMPARE(files::nativePath(task), folder + "/1.TXT");
     QCOMPARE(textfile::readLines(task), QStringList()); // it opens
     QCOMPARE(files::readablePath(found).toLower(), (dir.path() + QLatin1Char('/') + named).toLower());
+    // QTemporaryDir cannot remove what it cannot name.
+    ::unlink(folder + "/1.TXT");
+    ::rmdir(folder.constData());
 }
 
 void TestFiles::showsAndListsSuchNames()
@@ -191,6 +194,8 @@ void TestFiles::showsAndListsSuchNames()
     files::changeCurrentFolder(files::fromNativePath(base + "/\xC4\xEE\xEC"));
     QCOMPARE(files::nativePath(files::currentFolder()), QFile::encodeName(QDir(dir.path()).canonicalPath()) + "/\xC4\xEE\xEC");
     QDir::setCurrent(before);
+    for (const QByteArray &name : {QByteArray("\x86\xA8\xA2\xAE\xE2\xAD\xEB\xA5"), QByteArray("\xC4\xEE\xEC"), QByteArray("\xD0\xAF")})
+        ::rmdir((base + '/' + name).constData());
 }
 
 // A line of a menu that is longer than any name the system allows names no folder, however it
@@ -200,12 +205,14 @@ void TestFiles::tooLongNamesNothing()
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QString(255, QLatin1Char('a'))));
     QVERIFY(!files::findFolder(dir.filePath(QString(255, QLatin1Char('A')))).isEmpty());
-    QElapsedTimer clock;
-    clock.start();
-    for (const QString &line : {QString(256, QLatin1Char('a')), QString(10'000'000, QChar(0x416)),
-                                QStringLiteral("..\\").repeated(2'000'000), QStringLiteral("a\\").repeated(3'000'000)})
+    const QStringList lines{QString(256, QLatin1Char('a')), QString(10'000'000, QChar(0x416)),
+                            QStringLiteral("..\\").repeated(2'000'000), QStringLiteral("a\\").repeated(3'000'000)};
+    // Processor time, so a busy machine does not decide the test.
+    const std::clock_t start = std::clock();
+    for (const QString &line : lines)
         QVERIFY(files::findFolder(files::joinPath(dir.path(), line)).isEmpty());
-    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+    QVERIFY2(seconds < 1.0, qPrintable(QString::number(seconds)));
 }
 
 QTEST_GUILESS_MAIN(TestFiles)

@@ -108,6 +108,10 @@ void TestLessonFiles::utf8FilesAndWindowsNames()
     QCOMPARE(form.SG1->Cells(0, 0), QStringLiteral("кошка"));
     QCOMPARE(form.SG1->Cells(1, 0), QStringLiteral("собака"));
     QVERIFY2(form.Label3->text().endsWith(QStringLiteral("Животные")), qPrintable(form.Label3->text()));
+    // QTemporaryDir cannot remove what it cannot name.
+    ::unlink(folder + "/1.txt");
+    ::unlink(folder + "/2.TXT");
+    ::rmdir(folder.constData());
 }
 
 // A menu with a 10 MB line and a task file that is one 50 MB line: each step and each repaint
