@@ -1,12 +1,16 @@
 #include "platform/files.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 #include "platform/ioerror.h"
+#include "platform/utf8.h"
 
+#include <QCollator>
+#include <QStringDecoder>
+
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace files {
@@ -15,53 +19,126 @@ namespace {
 
 enum class Kind { File, Folder };
 
-bool isKind(const QFileInfo &info, Kind kind)
+constexpr char16_t escapeBase = 0xDC00;
+
+bool isEscape(QChar c)
 {
-    return kind == Kind::File ? info.isFile() : info.isDir();
+    return c.unicode() >= escapeBase + 0x80 && c.unicode() <= escapeBase + 0xFF;
 }
 
-// Resolves `path` part by part; at each part the exact name wins, otherwise the first entry
-// of the folder whose name matches without regard to case.
+bool isKind(const QByteArray &path, Kind kind)
+{
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0)
+        return false;
+    return kind == Kind::File ? S_ISREG(st.st_mode) : S_ISDIR(st.st_mode);
+}
+
+QByteArray join(const QByteArray &base, const QByteArray &name)
+{
+    return base.endsWith('/') ? base + name : base + '/' + name;
+}
+
+// The raw names in a folder, in byte order so the same folder always gives the same choice.
+QList<QByteArray> entries(const QByteArray &folder)
+{
+    QList<QByteArray> names;
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// How many of a decoded name's characters are Cyrillic letters: tells which code page a
+// name that is not UTF-8 was written in.
+int cyrillicLetters(const QString &text)
+{
+    return int(std::count_if(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() >= 0x400 && c.unicode() <= 0x4FF && c.isLetter();
+    }));
+}
+
+// The readings of one name on disk: UTF-8 when it is UTF-8, else Windows-1251 and DOS 866.
+class NameReader
+{
+public:
+    QStringList readings(const QByteArray &name)
+    {
+        if (utf8::isValid(name))
+            return {utf8::decode(name)};
+        return {m_cp1251.decode(name), m_cp866.decode(name)};
+    }
+    QString readable(const QByteArray &name)
+    {
+        if (utf8::isValid(name))
+            return utf8::decode(name);
+        const QString a = m_cp1251.decode(name);
+        const QString b = m_cp866.decode(name);
+        return cyrillicLetters(b) > cyrillicLetters(a) ? b : a;
+    }
+
+private:
+    QStringDecoder m_cp1251{"windows-1251"};
+    QStringDecoder m_cp866{"IBM866"};
+};
+
+// Resolves `path` part by part; at each part the exact bytes win, otherwise the first entry of
+// the folder (in byte order) one of whose readings matches without regard to case.
 QString resolve(const QString &path, Kind kind)
 {
-    if (path.isEmpty())
+    // Each character is at least one byte on disk: a path this long names nothing, and is not
+    // even looked at (a lesson's line may be megabytes long).
+    if (path.isEmpty() || path.size() >= PATH_MAX)
         return {};
     const QString clean = fromLessonPath(path);
-    if (isKind(QFileInfo(clean), kind))
+    const QByteArray cleanBytes = nativePath(clean);
+    if (cleanBytes.size() >= PATH_MAX || cleanBytes.contains('\0'))
+        return {};
+    if (isKind(cleanBytes, kind))
         return clean;
 
-    const bool absolute = QDir::isAbsolutePath(clean);
+    const bool absolute = clean.startsWith(QLatin1Char('/'));
     const QStringList parts = clean.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString current = absolute ? QDir::rootPath() : QStringLiteral(".");
+    QByteArray current = absolute ? QByteArray("/") : QByteArray(".");
+    NameReader reader;
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QString &part = parts.at(i);
-        const bool last = i == parts.size() - 1;
-        const Kind want = last ? kind : Kind::Folder;
-        const QString exact = joinPath(current, part);
-        if (part == QLatin1String(".") || part == QLatin1String("..") || isKind(QFileInfo(exact), want)) {
+        const QByteArray partBytes = nativePath(part);
+        if (partBytes.size() > NAME_MAX)
+            return {};
+        const Kind want = i == parts.size() - 1 ? kind : Kind::Folder;
+        const QByteArray exact = join(current, partBytes);
+        if (part == QLatin1String(".") || part == QLatin1String("..") || isKind(exact, want)) {
             current = exact;
             continue;
         }
-        const QDir dir(current);
-        const QDir::Filters filter = (want == Kind::File ? QDir::Files : QDir::Dirs) | QDir::Hidden | QDir::System
-                                     | QDir::NoDotAndDotDot;
-        QString match;
-        const QStringList entries = dir.entryList(filter, QDir::Name);
-        for (const QString &entry : entries) {
-            if (entry.compare(part, Qt::CaseInsensitive) == 0) {
+        QByteArray match;
+        for (const QByteArray &entry : entries(current)) {
+            const QStringList readings = reader.readings(entry);
+            const bool same = std::any_of(readings.begin(), readings.end(), [&](const QString &reading) {
+                return reading.compare(part, Qt::CaseInsensitive) == 0;
+            });
+            if (same && isKind(join(current, entry), want)) {
                 match = entry;
                 break;
             }
         }
         if (match.isEmpty())
             return {};
-        current = joinPath(current, match);
+        current = join(current, match);
     }
-    if (!isKind(QFileInfo(current), kind))
+    if (!isKind(current, kind))
         return {};
-    if (!absolute && current.startsWith(QLatin1String("./")))
+    if (!absolute && current.startsWith("./"))
         current = current.mid(2);
-    return current;
+    return fromNativePath(current);
 }
 
 } // namespace
@@ -93,14 +170,88 @@ QString joinPath(const QString &base, const QString &name)
 
 QString fromLessonPath(const QString &path)
 {
+    if (!path.contains(QLatin1Char('\\')))
+        return path;
     QString p = path;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return p;
 }
 
+QByteArray nativePath(const QString &path)
+{
+    QByteArray out;
+    out.reserve(path.size());
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && !isEscape(path.at(i)))
+            continue;
+        out += QStringView(path).sliced(runStart, i - runStart).toUtf8();
+        if (i < path.size())
+            out += char(path.at(i).unicode() - escapeBase);
+        runStart = i + 1;
+    }
+    return out;
+}
+
+QString fromNativePath(const QByteArray &bytes)
+{
+    if (utf8::isValid(bytes))
+        return utf8::decode(bytes);
+    QString out;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const int length = utf8::sequenceAt(bytes, i);
+        if (length == 0) {
+            out += QChar(char16_t(escapeBase + uchar(bytes.at(i))));
+            ++i;
+        } else {
+            out += utf8::decode(bytes.sliced(i, length));
+            i += length;
+        }
+    }
+    return out;
+}
+
+QString readablePath(const QString &path)
+{
+    if (std::none_of(path.begin(), path.end(), isEscape))
+        return path;
+    NameReader reader;
+    QStringList parts = path.split(QLatin1Char('/'));
+    for (QString &part : parts)
+        part = reader.readable(nativePath(part));
+    return parts.join(QLatin1Char('/'));
+}
+
+QString currentFolder()
+{
+    QByteArray buffer(PATH_MAX, '\0');
+    if (!::getcwd(buffer.data(), size_t(buffer.size())))
+        return QStringLiteral("/");
+    return fromNativePath(QByteArray(buffer.constData()));
+}
+
+QStringList subFolders(const QString &path)
+{
+    const QByteArray folder = nativePath(path);
+    NameReader reader;
+    QList<std::pair<QString, QString>> found; // readable name, path name
+    for (const QByteArray &entry : entries(folder)) {
+        if (isKind(join(folder, entry), Kind::Folder))
+            found.append({reader.readable(entry), fromNativePath(entry)});
+    }
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(found.begin(), found.end(),
+                     [&](const auto &a, const auto &b) { return collator.compare(a.first, b.first) < 0; });
+    QStringList names;
+    for (const auto &item : found)
+        names.append(item.second);
+    return names;
+}
+
 void changeCurrentFolder(const QString &path)
 {
-    if (::chdir(QFile::encodeName(fromLessonPath(path)).constData()) != 0)
+    if (::chdir(nativePath(fromLessonPath(path)).constData()) != 0)
         throw InOutError::fromErrno(errno);
 }
 

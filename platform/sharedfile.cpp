@@ -1,8 +1,13 @@
 #include "platform/sharedfile.h"
 
+#include "platform/files.h"
 #include "platform/ioerror.h"
 
-#include <QFile>
+#include <QDeadlineTimer>
+#include <QRandomGenerator>
+
+#include <chrono>
+#include <thread>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -13,19 +18,30 @@ namespace {
 
 // An open-file-description lock belongs to this one open file, not to the process, so it holds
 // between two opens in the same program as well as between programs, and closing ends it.
-void lockForWriting(int fd)
+// While another writer holds it, it is tried again after a short, slightly random pause (so
+// writers that were turned away together do not come back together) until `waitMs` have passed.
+void lockForWriting(int fd, int waitMs)
 {
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 0;
-    lock.l_len = 0; // the whole file, however far it grows
-    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
-        return;
-    const int err = errno;
-    if (err == EAGAIN || err == EACCES)
-        throw InOutError(InOutError::SharingViolation);
-    throw InOutError::fromErrno(err);
+    const QDeadlineTimer deadline(waitMs);
+    for (;;) {
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0;
+        lock.l_len = 0; // the whole file, however far it grows
+        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+            return;
+        const int err = errno;
+        if (err == EINTR)
+            continue;
+        if (err != EAGAIN && err != EACCES)
+            throw InOutError::fromErrno(err);
+        const qint64 left = deadline.remainingTime();
+        if (left <= 0)
+            throw InOutError(InOutError::SharingViolation);
+        const qint64 pause = std::min<qint64>(left, 5 + QRandomGenerator::global()->bounded(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    }
 }
 
 int openFile(const QByteArray &name, int flags)
@@ -39,16 +55,16 @@ int openFile(const QByteArray &name, int flags)
 
 } // namespace
 
-SharedFile SharedFile::openForWriting(const QString &path, bool create)
+SharedFile SharedFile::openForWriting(const QString &path, bool create, int lockWaitMs)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = files::nativePath(path);
     int fd = create ? openFile(name, O_CREAT | O_EXCL) : -1;
     if (fd < 0 && (!create || errno == EEXIST))
         fd = openFile(name, 0);
     if (fd < 0)
         throw InOutError::fromErrno(errno);
     SharedFile file(fd);
-    lockForWriting(fd);
+    lockForWriting(fd, lockWaitMs);
     return file;
 }
 
@@ -122,4 +138,20 @@ void SharedFile::appendAll(const QByteArray &bytes)
         [[maybe_unused]] const int ignored = ::ftruncate(m_fd, start);
         throw InOutError::fromErrno(err);
     }
+}
+
+void appendSharedLine(const QString &path, bool create, const QByteArray &line, int lockWaitMs)
+{
+    SharedFile file = SharedFile::openForWriting(path, create, lockWaitMs);
+    const QByteArray tail = file.readTail(ctrlZSearch);
+    const qsizetype ctrlZ = tail.indexOf(char(26));
+    qint64 size = file.size();
+    if (ctrlZ >= 0) {
+        size -= tail.size() - ctrlZ;
+        file.truncate(size);
+    }
+    // A lone CR ends a line for a reader too; a lone LF does not.
+    const QByteArray last = file.readTail(1);
+    const bool lineEnded = size == 0 || last == "\r" || (last == "\n" && file.readTail(2) == "\r\n");
+    file.appendAll(lineEnded ? line : "\r\n" + line);
 }

@@ -2,13 +2,14 @@
 
 #include "platform/files.h"
 #include "platform/ioerror.h"
+#include "platform/utf8.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <QFile>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace textfile {
@@ -16,12 +17,11 @@ namespace textfile {
 namespace {
 const char *const codePage = "windows-1251";
 
-// Encodes one code point; "?" where the code page has no byte for it.
-char encodeCodePoint(char32_t cp)
+// Encodes one code point with `encoder`; "?" where the code page has no byte for it.
+char encodeCodePoint(QStringEncoder &encoder, char32_t cp)
 {
     if (cp == char32_t(ctrlZ))
         return ctrlZ;
-    QStringEncoder encoder(codePage);
     const QByteArray out = encoder.encode(QString::fromUcs4(&cp, 1));
     if (out.size() != 1 || out.at(0) == ctrlZ)
         return '?';
@@ -45,29 +45,47 @@ QByteArray encode(const QString &text)
     if (!out.contains(ctrlZ))
         return out;
     out.clear();
+    QStringEncoder single(codePage);
     const QList<uint> codePoints = text.toUcs4();
     for (uint cp : codePoints)
-        out.append(encodeCodePoint(char32_t(cp)));
+        out.append(encodeCodePoint(single, char32_t(cp)));
     return out;
+}
+
+QString decodeText(QByteArrayView bytes)
+{
+    const qsizetype ctrlZAt = bytes.indexOf(ctrlZ);
+    QByteArrayView text = ctrlZAt < 0 ? bytes : bytes.first(ctrlZAt);
+    if (utf8::startsWithMark(text))
+        return utf8::decode(text.sliced(3));
+    bool multiByte = false;
+    if (utf8::isValid(text, &multiByte)) {
+        if (multiByte)
+            return utf8::decode(text);
+        return QString::fromLatin1(text); // plain ASCII reads the same either way, only faster
+    }
+    // One converter for the whole file: opening one costs more than decoding a line.
+    QStringDecoder decoder(codePage);
+    return decoder.decode(text);
 }
 
 QStringList splitLines(const QByteArray &bytes)
 {
-    qsizetype end = bytes.indexOf(ctrlZ);
-    if (end < 0)
-        end = bytes.size();
-
+    // CR and LF are the same single character in both encodings, so the text is split after
+    // decoding.
+    const QString text = decodeText(bytes);
+    const qsizetype end = text.size();
     QStringList lines;
     qsizetype start = 0;
     while (start < end) {
-        qsizetype cr = bytes.indexOf('\r', start);
-        if (cr < 0 || cr >= end) {
-            lines.append(decode(bytes.mid(start, end - start)));
+        qsizetype cr = text.indexOf(QLatin1Char('\r'), start);
+        if (cr < 0) {
+            lines.append(start == 0 ? text : text.sliced(start)); // a one-line file is not copied
             break;
         }
-        lines.append(decode(bytes.mid(start, cr - start)));
+        lines.append(text.sliced(start, cr - start));
         start = cr + 1;
-        if (start < end && bytes.at(start) == '\n')
+        if (start < end && text.at(start) == QLatin1Char('\n'))
             ++start;
     }
     return lines;
@@ -79,14 +97,19 @@ QByteArray readBytes(const QString &path)
     if (found.isEmpty())
         throw InOutError(InOutError::FileNotFound);
 
-    const int fd = ::open(QFile::encodeName(found).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(files::nativePath(found).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw InOutError::fromErrno(errno);
 
-    QByteArray bytes;
-    char buffer[65536];
+    // Read straight into a buffer of the file's size; a file that grows meanwhile is read on.
+    struct stat st;
+    const qint64 expected = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : 0;
+    QByteArray bytes(qsizetype(expected) + 1, Qt::Uninitialized);
+    qsizetype done = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (done == bytes.size())
+            bytes.resize(bytes.size() * 2 + 65536);
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
         if (n == 0)
             break;
         if (n < 0) {
@@ -96,9 +119,10 @@ QByteArray readBytes(const QString &path)
             ::close(fd);
             throw InOutError::fromErrno(err);
         }
-        bytes.append(buffer, n);
+        done += n;
     }
     ::close(fd);
+    bytes.truncate(done);
     return bytes;
 }
 
@@ -109,7 +133,12 @@ QStringList readLines(const QString &path)
 
 QByteArray encodeLine(const QString &line)
 {
-    return encode(line) + "\r\n";
+    // A CR inside the text would split the line, a Ctrl-Z would end the file for every reader.
+    QString text = line;
+    for (QChar &c : text)
+        if (c == QLatin1Char('\r') || c == QChar(ctrlZ))
+            c = QLatin1Char('?');
+    return encode(text) + "\r\n";
 }
 
 } // namespace textfile

@@ -1,5 +1,7 @@
-// Text files as the programs read and write them: Windows-1251 bytes, lines ended by CR LF
-// (a lone CR ends a line too, a lone LF stays in the line), the first Ctrl-Z ends the text.
+// Text files as the programs read and write them: lines ended by CR LF (a lone CR ends a line
+// too, a lone LF stays in the line), the first Ctrl-Z ends the text. Files are written in
+// Windows-1251; a file read is taken as UTF-8 when it starts with the byte-order mark or is
+// well-formed UTF-8 holding at least one non-ASCII character, and as Windows-1251 otherwise.
 #pragma once
 
 #include <QByteArray>
@@ -14,6 +16,9 @@ inline constexpr char ctrlZ = 26;
 QString decode(const QByteArray &bytes);
 QByteArray encode(const QString &text);
 
+// A file's text up to its first Ctrl-Z, decoded as UTF-8 or Windows-1251 as told above.
+QString decodeText(QByteArrayView bytes);
+
 // Splits a file's bytes into decoded lines under the rules above.
 QStringList splitLines(const QByteArray &bytes);
 
@@ -21,7 +26,8 @@ QStringList splitLines(const QByteArray &bytes);
 QByteArray readBytes(const QString &path);
 QStringList readLines(const QString &path);
 
-// One line as written: its Windows-1251 bytes followed by CR LF.
+// One line as written: its Windows-1251 bytes followed by CR LF; a CR or Ctrl-Z inside it is
+// written as "?", so it stays one line and ends no file (a lone LF stays, as reading keeps it).
 QByteArray encodeLine(const QString &line);
 
 } // namespace textfile

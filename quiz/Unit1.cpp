@@ -1,5 +1,6 @@
 #include "quiz/Unit1.h"
 
+#include "platform/displaytext.h"
 #include "platform/files.h"
 #include "platform/ioerror.h"
 #include "platform/look.h"
@@ -91,9 +92,10 @@ void TForm1::golos(const QString &name)
     m_seams.sound.golos(name);
 }
 
+// A label shows at most a readable start of its text (a lesson's line can be megabytes long).
 void TForm1::setCaption(QLabel *label, const QString &text)
 {
-    label->setText(text);
+    label->setText(displaytext::cut(text));
     label->adjustSize();
 }
 
@@ -108,7 +110,9 @@ void TForm1::showFolderInLabel3(const QString &path)
     m_exercise.setLessonDir(path);
     const QFontMetrics metrics(Label3->font());
     const int room = screen::scaled(161);
-    setCaption(Label3, lesson::shortenPath(path, [&](const QString &s) { return metrics.horizontalAdvance(s) <= room; }));
+    setCaption(Label3, lesson::shortenPath(files::readablePath(path), [&](const QString &s) {
+        return metrics.horizontalAdvance(s) <= room;
+    }));
 }
 
 // Load: the pupil's name, then the lesson list from the base folder's menu.
@@ -121,7 +125,11 @@ void TForm1::Button1Click()
     m_exercise.load(name, DLB1->Directory());
     if (!lesson::hasMenu(m_exercise.baseDir()))
         return;
-    ListBox1->addItems(lesson::readMenu(m_exercise.baseDir()));
+    // Each entry shows the start of its line and keeps the whole line for the lookup.
+    for (const QString &line : lesson::readMenu(m_exercise.baseDir())) {
+        auto *entry = new QListWidgetItem(displaytext::cut(line), ListBox1);
+        entry->setData(Qt::UserRole, line);
+    }
     ListBox1->clearSelection();
     // An empty menu is no dead end: Load stays offered until there is a lesson to choose.
     if (ListBox1->count() > 0)
@@ -144,8 +152,8 @@ void TForm1::Button5Click()
     const QList<QListWidgetItem *> selected = ListBox1->selectedItems();
     if (selected.isEmpty())
         throw AppError(QStringLiteral("List index out of bounds (-1)"));
-    const QString lessonDir = lesson::lessonFolder(m_exercise.baseDir(), selected.first()->text());
-    setCaption(Label3, QDir::toNativeSeparators(lessonDir));
+    const QString lessonDir = lesson::lessonFolder(m_exercise.baseDir(), selected.first()->data(Qt::UserRole).toString());
+    setCaption(Label3, QDir::toNativeSeparators(files::readablePath(lessonDir)));
     if (m_exercise.loadLesson(lessonDir) == 0) {
         // A folder with no task cannot be an exercise: the window goes back to the lesson list.
         if (m_label3FollowsTree) {

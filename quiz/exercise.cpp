@@ -10,12 +10,6 @@
 
 namespace exercise {
 
-namespace {
-// Only the end of the file is searched for a Ctrl-Z left by an old editor, so that the cost of an
-// append does not grow with the file.
-constexpr qint64 ctrlZSearch = 128;
-} // namespace
-
 int drawNumber(RandomSource &random, int n)
 {
     const int x = int(std::floor(random.next() * (n + 1)));
@@ -62,13 +56,7 @@ void appendResultLine(const QString &path, const QString &line)
 {
     const QByteArray bytes = textfile::encodeLine(line);
     const QString found = files::findFile(path);
-    SharedFile file = SharedFile::openForWriting(found.isEmpty() ? path : found, found.isEmpty());
-
-    const QByteArray tail = file.readTail(ctrlZSearch);
-    const qsizetype ctrlZ = tail.indexOf(textfile::ctrlZ);
-    if (ctrlZ >= 0)
-        file.truncate(file.size() - tail.size() + ctrlZ);
-    file.appendAll(bytes);
+    appendSharedLine(found.isEmpty() ? path : found, found.isEmpty(), bytes);
 }
 
 } // namespace exercise

@@ -32,9 +32,9 @@ QString resultLine(const QDateTime &at, const QString &pupilName, int bank, cons
 QString scoreLine(int bank);
 
 // Adds `line` and CR LF, in Windows-1251, at the end of the results file `path` (found whatever
-// its letter case, made if missing). A Ctrl-Z among the file's last 128 bytes ends it first.
-// Throws InOutError; then the file holds what it held before (less any Ctrl-Z junk), never part
-// of the line.
+// its letter case, made if missing), as appendSharedLine does: a Ctrl-Z among the file's last 128
+// bytes ends it first, CR LF goes first when the text left does not end with a line end, and a
+// writer that finds the file held waits for it a few seconds before it gives "I/O error 32".
 void appendResultLine(const QString &path, const QString &line);
 
 } // namespace exercise

@@ -1,20 +1,43 @@
 #include "quiz/picture.h"
 
+#include "platform/bitmapfile.h"
 #include "platform/files.h"
 #include "platform/ioerror.h"
+#include "platform/textfile.h"
 
+#include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace picture {
+
+namespace {
+
+// The file's bytes are read through our own lookup, so a folder whose name is in a Windows code
+// page opens too; the extension, not the content, chooses the format.
+template<typename Use>
+auto withReader(const QString &found, Use use)
+{
+    QByteArray bytes = textfile::readBytes(found);
+    const bool whole = bitmapfile::isWhole(bytes);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QFileInfo(found).suffix().toLower().toLatin1());
+    reader.setDecideFormatFromContent(false);
+    return use(reader, whole);
+}
+
+} // namespace
 
 QImage readPicture(const QString &path)
 {
     const QString found = files::findFile(path);
     if (found.isEmpty())
         throw InOutError(InOutError::FileNotFound);
-    QImageReader reader(found);
-    reader.setDecideFormatFromContent(false);
-    const QImage image = reader.read();
+    // A bitmap cut short would be decoded with whatever memory holds in place of the lost rows.
+    const QImage image = withReader(found, [](QImageReader &reader, bool whole) {
+        return whole ? reader.read() : QImage();
+    });
     if (image.isNull())
         throw AppError(QStringLiteral("Bitmap image is not valid"));
     return image;
@@ -25,9 +48,7 @@ QSize pictureSize(const QString &path)
     const QString found = files::findFile(path);
     if (found.isEmpty())
         return {};
-    QImageReader reader(found);
-    reader.setDecideFormatFromContent(false);
-    return reader.size();
+    return withReader(found, [](QImageReader &reader, bool) { return reader.size(); });
 }
 
 } // namespace picture

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: each fuzz target for a short while, then
 # unit and widget tests offscreen, audio tests against a PulseAudio server of its own, and
-# end-to-end tests on a virtual X display, and the Debian package built, installed, run and removed.
+# end-to-end tests on a virtual X display; the Debian package built, installed, run and removed;
+# last the unit and widget tests again, built with the sanitizers (scripts/sanitize.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -21,3 +22,5 @@ bash scripts/fuzz.sh
 # and removed again on this machine (screenshots in build-package/shots).
 bash scripts/package.sh
 bash tests/package/package_test.sh build-package/velgo_*.deb build-package/shots
+
+bash scripts/sanitize.sh

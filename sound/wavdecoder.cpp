@@ -1,8 +1,8 @@
 #include "sound/wavdecoder.h"
 
+#include "platform/files.h"
 #include "sound/sdlapi.h"
 
-#include <QFile>
 
 #include <cstring>
 #include <limits>
@@ -12,7 +12,7 @@ std::optional<QByteArray> wav::decode(const QString &path)
     const SdlApi *sdl = sdlApi();
     if (!sdl)
         return std::nullopt;
-    SDL_RWops *file = sdl->RWFromFile(QFile::encodeName(path).constData(), "rb");
+    SDL_RWops *file = sdl->RWFromFile(files::nativePath(path).constData(), "rb");
     if (!file)
         return std::nullopt;
     SDL_AudioSpec spec{};

@@ -9,20 +9,26 @@
 
 namespace {
 const int pathRole = Qt::UserRole;
+
+// A folder's path inside `parent` (a name on disk may hold a backslash here).
+QString inside(const QString &parent, const QString &name)
+{
+    return parent.endsWith(QLatin1Char('/')) ? parent + name : parent + QLatin1Char('/') + name;
+}
 } // namespace
 
 TDirectoryListBox::TDirectoryListBox(QWidget *parent)
     : QListWidget(parent)
-    , m_directory(QDir::currentPath())
+    , m_directory(files::currentFolder())
 {
     fill();
 }
 
 void TDirectoryListBox::setDirectory(const QString &path)
 {
-    const QString target = QDir(path).absolutePath();
+    const QString target = QDir::isAbsolutePath(path) ? QDir::cleanPath(path) : inside(files::currentFolder(), path);
     files::changeCurrentFolder(target);
-    m_directory = QDir::currentPath();
+    m_directory = files::currentFolder();
     fill();
     emit directoryChanged(m_directory);
 }
@@ -59,27 +65,23 @@ void TDirectoryListBox::fill()
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
 
-    // The way down: the root, then each folder to the current one.
-    QStringList chain;
-    for (QDir dir(m_directory);; ) {
-        chain.prepend(dir.absolutePath());
-        if (dir.isRoot() || !dir.cdUp())
-            break;
-    }
-    int depth = 0;
-    for (const QString &path : chain) {
-        const QString name = QDir(path).isRoot() ? QDir::toNativeSeparators(path) : QDir(path).dirName();
-        auto *entry = new QListWidgetItem(open, QString(depth * 2, QLatin1Char(' ')) + name, this);
+    // The way down: the root, then each folder to the current one. Paths are taken apart as
+    // text, so names on disk in a Windows code page keep their bytes; they are shown readably.
+    const QString root = QDir::rootPath();
+    QString path = root;
+    auto *top = new QListWidgetItem(open, QDir::toNativeSeparators(root), this);
+    top->setData(pathRole, root);
+    int depth = 1;
+    for (const QString &name : m_directory.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        path = inside(path, name);
+        auto *entry = new QListWidgetItem(open, QString(depth * 2, QLatin1Char(' ')) + files::readablePath(name), this);
         entry->setData(pathRole, path);
         ++depth;
     }
     setCurrentRow(count() - 1);
 
-    const QDir current(m_directory);
-    const QStringList subFolders =
-        current.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
-    for (const QString &name : subFolders) {
-        auto *entry = new QListWidgetItem(closed, QString(depth * 2, QLatin1Char(' ')) + name, this);
-        entry->setData(pathRole, current.absoluteFilePath(name));
+    for (const QString &name : files::subFolders(m_directory)) {
+        auto *entry = new QListWidgetItem(closed, QString(depth * 2, QLatin1Char(' ')) + files::readablePath(name), this);
+        entry->setData(pathRole, inside(m_directory, name));
     }
 }

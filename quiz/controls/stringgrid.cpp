@@ -1,5 +1,7 @@
 #include "quiz/controls/stringgrid.h"
 
+#include "platform/displaytext.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -38,7 +40,7 @@ QString TStringGrid::Cells(int column, int row) const
 void TStringGrid::setCells(int column, int row, const QString &text)
 {
     if (QTableWidgetItem *cell = item(row, column))
-        cell->setText(text);
+        cell->setText(displaytext::cut(text));
 }
 
 void TStringGrid::setDefaultSizes(int columnWidth, int rowHeight)

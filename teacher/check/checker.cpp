@@ -45,6 +45,18 @@ struct Findings
     }
 };
 
+// The last line of a file's text as a reader that knows Windows-1251 only would show it.
+QString lastLineIn1251(const QByteArray &bytes)
+{
+    const qsizetype end = bytes.indexOf(textfile::ctrlZ);
+    QString text = textfile::decode(end < 0 ? bytes : bytes.left(end));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    QStringList lines = text.split(QLatin1Char('\r'));
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    return lines.last();
+}
+
 // Reads a text file, noting when it cannot be read or is not Windows-1251 text; returns its lines.
 QStringList readText(const QString &path, const QString &shownName, int task, Findings &out, bool *readable = nullptr)
 {
@@ -64,8 +76,12 @@ QStringList readText(const QString &path, const QString &shownName, int task, Fi
     const QString seen = quoted(lines.isEmpty() ? QString() : lines.last());
     switch (judgeEncoding(bytes)) {
     case TextEncoding::Utf8:
-        out.add(Severity::Error, task,
-                QStringLiteral("Файл %1 записан в UTF-8, а не в Windows-1251: ученик увидит %2.").arg(shownName, seen),
+        // This quiz reads UTF-8 files right; copies of the quiz that read Windows-1251 only (an
+        // older version, the classroom's Windows machines) show the same bytes garbled.
+        out.add(Severity::Warning, task,
+                QStringLiteral("Файл %1 записан в UTF-8, а не в Windows-1251: эта викторина покажет %2, "
+                               "но викторина другой версии покажет %3.")
+                    .arg(shownName, seen, quoted(lastLineIn1251(bytes))),
                 QStringLiteral("Сохраните файл в кодировке Windows-1251 (в Блокноте: «ANSI»)."));
         break;
     case TextEncoding::Nonsense:

@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the AVI reader and decodes every frame of whatever it accepts.
+// Feeds arbitrary bytes to the AVI reader and decodes every frame of whatever it accepts, large
+// pictures included.
 #include "platform/ioerror.h"
 #include "splash/avi/aviclip.h"
 #include "splash/avi/framedecoder.h"
@@ -10,9 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     try {
         const AviClip clip = AviClip::fromBytes(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
-        // Huge canvases are legal but only slow the search down; their decoding is the same code.
-        if (qint64(clip.size().width()) * clip.size().height() > 512 * 512)
-            return 0;
         FrameDecoder decoder(clip);
         for (int n = 0; n < clip.frameCount(); ++n)
             decoder.seek(n);

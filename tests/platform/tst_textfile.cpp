@@ -13,6 +13,8 @@ class TestTextFile : public QObject
 private slots:
     void splitsLines_data();
     void splitsLines();
+    void readsUtf8OrWindows1251_data();
+    void readsUtf8OrWindows1251();
     void readsLongLine();
     void roundTripsEveryHighByte();
     void writesUnmappableAsQuestionMark();
@@ -44,6 +46,39 @@ void TestTextFile::splitsLines_data()
 }
 
 void TestTextFile::splitsLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QCOMPARE(textfile::splitLines(bytes), lines);
+}
+
+// Lessons made on Linux desktops are UTF-8; real Windows-1251 Russian text is practically never
+// well-formed UTF-8, short words included.
+void TestTextFile::readsUtf8OrWindows1251_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+
+    const QByteArray cat = QStringLiteral("кошка").toUtf8();
+    const QByteArray mark = "\xEF\xBB\xBF";
+    QTest::newRow("UTF-8 with the mark") << mark + cat + "\r\n" << QStringList{"кошка"};
+    QTest::newRow("UTF-8 without the mark") << "cat\r\n" + cat << QStringList{"cat", "кошка"};
+    QTest::newRow("the mark, ASCII only") << mark + "cat\r\n" << QStringList{"cat"};
+    QTest::newRow("the mark, broken UTF-8 after it") << mark + "a\xEA" << QStringList{QStringLiteral("a\uFFFD")};
+    QTest::newRow("the mark alone") << mark << QStringList();
+    QTest::newRow("UTF-8 on the first line, Windows-1251 on the second")
+        << cat + "\r\n\xEA\xEE\xF2" << QStringList{textfile::decode(cat), "кот"};
+    QTest::newRow("UTF-8 beyond the Ctrl-Z does not count") << QByteArray("\xEA\x1A") + cat << QStringList{"к"};
+    QTest::newRow("UTF-8 before the Ctrl-Z, junk after it") << cat + "\x1A\xEA" << QStringList{"кошка"};
+    QTest::newRow("Windows-1251 word") << QByteArray("\xEA\xEE\xF8\xEA\xE0") << QStringList{"кошка"};
+    QTest::newRow("Windows-1251 short words") << QByteArray("\xE4\xE0 \xDF \xB8\xE6 \xC4\xCE\xCC\r\n\xE2")
+                                              << QStringList{"да Я ёж ДОМ", "в"};
+    QTest::newRow("Windows-1251 capitals") << QByteArray("\xC6\xE8\xE2\xEE\xF2\xED\xFB\xE5") << QStringList{"Животные"};
+    QTest::newRow("overlong form is not UTF-8") << QByteArray("\xC0\xAF") << QStringList{"АЇ"};
+    QTest::newRow("encoded surrogate is not UTF-8") << QByteArray("\xED\xA0\x80") << QStringList{QStringLiteral("н\u00A0Ђ")};
+}
+
+void TestTextFile::readsUtf8OrWindows1251()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, lines);

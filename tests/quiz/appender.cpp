@@ -1,6 +1,6 @@
 // A second program using the results file, for the tests: it holds the write lock until its input
-// closes, or appends one line, or numbered lines retrying as a pupil would, optionally as an
-// ordinary user or under a file size limit. Prints the error message and exits with 1 on a failure.
+// closes (or for a given number of milliseconds), or appends one line, or numbered lines, optionally as an ordinary user or under a file
+// size limit. Prints the error message and exits with 1 on a failure.
 #include "platform/ioerror.h"
 #include "platform/sharedfile.h"
 #include "quiz/exercise.h"
@@ -20,22 +20,6 @@ int fail(const QString &message)
 {
     std::printf("%s\n", message.toUtf8().constData());
     return 1;
-}
-
-// A writer that finds the file locked gets code 32 at once; like a pupil pressing "Дальше" again,
-// it tries again a moment later.
-void appendRetrying(const QString &path, const QString &line)
-{
-    for (;;) {
-        try {
-            exercise::appendResultLine(path, line);
-            return;
-        } catch (const InOutError &error) {
-            if (error.code() != InOutError::SharingViolation)
-                throw;
-            ::usleep(200);
-        }
-    }
 }
 
 } // namespace
@@ -63,6 +47,10 @@ int main(int argc, char **argv)
             SharedFile file = SharedFile::openForWriting(path, true);
             std::printf("held\n");
             std::fflush(stdout);
+            if (args.size() == 3) {
+                ::usleep(useconds_t(args.value(2).toInt()) * 1000);
+                return 0;
+            }
             while (std::getchar() != EOF) {
             }
             return 0;
@@ -74,10 +62,10 @@ int main(int argc, char **argv)
         if (mode == QLatin1String("append") && args.size() == 4) {
             const int count = args.value(3).toInt();
             for (int i = 0; i < count; ++i)
-                appendRetrying(path, args.value(2) + QString::number(i));
+                exercise::appendResultLine(path, args.value(2) + QString::number(i));
             return 0;
         }
-        return fail(QStringLiteral("usage: [--as-nobody] [--file-size-limit N] hold PATH | append PATH LINE [COUNT]"));
+        return fail(QStringLiteral("usage: [--as-nobody] [--file-size-limit N] hold PATH [MS] | append PATH LINE [COUNT]"));
     } catch (const AppError &error) {
         return fail(error.message());
     }

@@ -107,6 +107,7 @@ private slots:
     void appendRules();
     void failureLosesNothing_data();
     void failureLosesNothing();
+    void briefLockIsWaitedFor();
     void writersAtTheSameMoment();
     void costDoesNotGrowWithTheFile();
 };
@@ -127,15 +128,22 @@ void TestResultsFile::appendRules_data()
     QTest::newRow("no file: created") << "" << QByteArray() << russian << QByteArray() << russianBytes;
     QTest::newRow("appended") << "rezultat.txt" << old << russian << old << russianBytes;
     QTest::newRow("empty file") << "rezultat.txt" << QByteArray() << "A" << QByteArray() << QByteArray("A\r\n");
-    QTest::newRow("no line end at the end") << "rezultat.txt" << QByteArray("old") << "A" << QByteArray("old") << QByteArray("A\r\n");
+    // A last line without its line end (cut short, or edited by hand) is ended first, so the new
+    // line does not join it; a lone CR ends a line, a lone LF does not.
+    QTest::newRow("no line end at the end") << "rezultat.txt" << QByteArray("old") << "A" << QByteArray("old") << QByteArray("\r\nA\r\n");
+    QTest::newRow("lone CR at the end") << "rezultat.txt" << QByteArray("old\r") << "A" << QByteArray("old\r") << QByteArray("A\r\n");
+    QTest::newRow("lone LF at the end") << "rezultat.txt" << QByteArray("old\n") << "A" << QByteArray("old\n") << QByteArray("\r\nA\r\n");
+    QTest::newRow("Ctrl-Z cut leaves no line end") << "rezultat.txt" << old + "cut" + z + "junk" << "A" << old + "cut"
+                                                   << QByteArray("\r\nA\r\n");
+    QTest::newRow("CR and Ctrl-Z in the name") << "rezultat.txt" << old << QString("a\rb") + QChar(26) << old << QByteArray("a?b?\r\n");
     QTest::newRow("Ctrl-Z junk cut at the first") << "rezultat.txt" << old + z + "junk" + z + "more" << "A" << old << QByteArray("A\r\n");
     QTest::newRow("Ctrl-Z 128 bytes from the end: cut")
         << "rezultat.txt" << old + z + QByteArray(127, 'x') << "A" << old << QByteArray("A\r\n");
     QTest::newRow("Ctrl-Z 129 bytes from the end: kept")
-        << "rezultat.txt" << old + z + QByteArray(128, 'x') << "A" << old + z + QByteArray(128, 'x') << QByteArray("A\r\n");
+        << "rezultat.txt" << old + z + QByteArray(128, 'x') << "A" << old + z + QByteArray(128, 'x') << QByteArray("\r\nA\r\n");
     QTest::newRow("one Ctrl-Z far back, one near the end")
         << "rezultat.txt" << old + z + QByteArray(200, 'x') + z + "junk" << "A" << old + z + QByteArray(200, 'x')
-        << QByteArray("A\r\n");
+        << QByteArray("\r\nA\r\n");
     QTest::newRow("comma in the name") << "rezultat.txt" << old << "1,2,Smith, John-20  баллов." << old
                                        << QByteArray("1,2,Smith, John-20  \xE1\xE0\xEB\xEB\xEE\xE2.\r\n");
     QTest::newRow("name outside Windows-1251") << "rezultat.txt" << old << "Zoë 😀" << old << QByteArray("Zo? ?\r\n");
@@ -275,12 +283,31 @@ void TestResultsFile::failureLosesNothing()
     QCOMPARE(readAll(path), before + textfile::encodeLine(line));
 }
 
-// A classroom sharing one folder: eight programs append fifty lines each at once. A writer that
-// finds the file held gets code 32 at once and tries again a moment later, as the pupil's next
-// press of "Дальше" would.
+// Another program holding the file for a moment does not cost the pupil an error box: the writer
+// waits and then writes its line once.
+void TestResultsFile::briefLockIsWaitedFor()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rezultat.txt"));
+    QVERIFY(writeAll(path, "first\r\n"));
+    QProcess holder;
+    holder.start(QStringLiteral(APPENDER), {QStringLiteral("hold"), path, QStringLiteral("500")});
+    QVERIFY(holder.waitForReadyRead(10000));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("held"));
+
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(append(path, QStringLiteral("A")), QString());
+    QVERIFY2(clock.elapsed() > 200, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(holder.waitForFinished(10000));
+    QCOMPARE(readAll(path), QByteArray("first\r\nA\r\n"));
+}
+
+// A classroom sharing one folder: twenty programs append fifty lines each at once, through the
+// program's own append; none of them gets an error, and every line arrives once and whole.
 void TestResultsFile::writersAtTheSameMoment()
 {
-    constexpr int writers = 8, lines = 50;
+    constexpr int writers = 20, lines = 50;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("rezultat.txt"));
     QVERIFY(writeAll(path, "first\r\n"));

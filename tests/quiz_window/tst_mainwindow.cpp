@@ -292,7 +292,10 @@ void TestMainWindow::timeBarRules()
 {
     WindowFixture f;
     TForm1 &form = f.open();
+    // The timer runs from the start; a tick may land while the window opens, so the count starts
+    // from a known zero once it is stopped.
     form.Timer1->stop();
+    form.ProgressBar1->setPosition(0);
     // Hidden and never shown: a plain counter past the maximum.
     for (int i = 0; i < 2500; ++i)
         form.Timer1Timer();

@@ -102,7 +102,7 @@ void TestChecker::findings_data()
     }) << QStringList{QStringLiteral("W|Урок|6"), QStringLiteral("3000×20")};
     QTest::newRow("task text in UTF-8") << Change([task](const QString &base) {
         fixture::writeBytes(task(base, QStringLiteral("7.txt")), QStringLiteral("кошка\r\n").toUtf8());
-    }) << QStringList{QStringLiteral("E|Урок|7"), QStringLiteral("«РєРѕС€РєР°»")};
+    }) << QStringList{QStringLiteral("W|Урок|7"), QStringLiteral("покажет «кошка», но викторина другой версии покажет «РєРѕС€РєР°»")};
     QTest::newRow("task text in another code page") << Change([task](const QString &base) {
         // "кошка" in the DOS Cyrillic code page
         fixture::writeBytes(task(base, QStringLiteral("7.txt")), QByteArray("\xAA\xAE\xE8\xAA\xA0\r\n"));

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the unit and widget tests a second time with AddressSanitizer, UndefinedBehaviorSanitizer
+# and leak detection (build-asan) and runs them there. The end-to-end tests (whole programs on X,
+# slowed several times over) and the sound-timing test (sound_golos, which measures milliseconds at
+# the sink) run only in the plain build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ ! -f build-asan/build.ninja ]; then
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELGO_SANITIZE=ON >/dev/null
+fi
+cmake --build build-asan -- -j"$(nproc)"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+(cd build-asan && ctest --output-on-failure -j2 --timeout 900 -E '^(e2e_|sound_golos$)')
