@@ -1,5 +1,7 @@
 #include "quiz/resultline.h"
 
+#include <algorithm>
+
 #include <QHash>
 #include <QList>
 
@@ -198,7 +200,10 @@ ResultRecord parseResultLine(const QString &line, const RegionalSettings &prefer
             --digits;
         if (digits == rest.size() || rest.size() - digits > 10 || digits == 0 || rest.at(digits - 1) != u'-')
             return record;
-        const bool negative = digits >= 2 && rest.at(digits - 2) == u'-';
+        // The quiz never writes "-0": in "Пётр--0" the name is "Пётр-" and the score 0.
+        const QStringView number = rest.mid(digits);
+        const bool zero = std::all_of(number.begin(), number.end(), [](QChar c) { return c == u'0'; });
+        const bool negative = !zero && digits >= 2 && rest.at(digits - 2) == u'-';
         const qsizetype nameEnd = negative ? digits - 2 : digits - 1;
         bool inRange = false;
         const int score = rest.mid(negative ? digits - 1 : digits).toInt(&inRange);

@@ -57,6 +57,7 @@ void TestResultLine::parses_data()
         QStringLiteral("Анна-Мария Петрова-Водкина"), 30);
     row("name ending in digits", QStringLiteral("05.03.2004,9:07:03,Группа-2--5  баллов."), ru, at, QStringLiteral("Группа-2"), -5);
     row("unknown pupil, zero", QStringLiteral("05.03.2004,9:07:03,Неизвестный-0  баллов."), ru, at, QStringLiteral("Неизвестный"), 0);
+    row("name ending in a hyphen, zero", QStringLiteral("05.03.2004,9:07:03,Пётр--0  баллов."), ru, at, QStringLiteral("Пётр-"), 0);
     row("empty name", QStringLiteral("05.03.2004,9:07:03,-20  баллов."), ru, at, QString(), 20);
     row("two-digit year", QStringLiteral("5.3.04,9:07:03,Оля-20  баллов."), ru, at, QStringLiteral("Оля"), 20);
     row("US month first", QStringLiteral("3/5/04,9:07:03 PM,Bob-40  баллов."), us, at.addSecs(12 * 3600), QStringLiteral("Bob"), 40);
