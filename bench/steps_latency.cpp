@@ -5,7 +5,7 @@
 #include "platform/velgoapplication.h"
 #include "platform/seams.h"
 #include "quiz/Unit1.h"
-#include "quiz/listbox.h"
+#include "quiz/controls/listbox.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -101,7 +101,7 @@ void TForm1::createControls()
     Label7 = label(Panel2, QStringLiteral("УДАЧИ !"), 217, 393, designFont(Face::SansSerif, 17, true, true), navy);
     Image1 = new TImage(Panel2);
     Image1->setStretch(true);
-    Image1->setPicture(QPixmap(QStringLiteral(":/quiz/photo.png")));
+    Image1->setPicture(QPixmap(QStringLiteral(":/quiz/photo.bmp")));
 
     // The control column.
     Label1 = label(Panel3, QStringLiteral("БАНК"), 24, 32, bold20);

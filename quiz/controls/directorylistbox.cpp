@@ -9,6 +9,7 @@
 
 namespace {
 const int pathRole = Qt::UserRole;
+const int openRole = Qt::UserRole + 1; // the folder is on the way down (an open folder's icon)
 } // namespace
 
 TDirectoryListBox::TDirectoryListBox(QWidget *parent)
@@ -53,11 +54,28 @@ void TDirectoryListBox::openItem(QListWidgetItem *item)
         setDirectory(item->data(pathRole).toString());
 }
 
+// The folder icons come from the desktop's icon theme, and the first look-up there reads the
+// theme's whole index; the tree is hidden at start, so its icons are put in when it first shows.
+void TDirectoryListBox::showEvent(QShowEvent *event)
+{
+    if (!m_iconsShown) {
+        m_iconsShown = true;
+        putIcons();
+    }
+    QListWidget::showEvent(event);
+}
+
+void TDirectoryListBox::putIcons()
+{
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    for (int row = 0; row < count(); ++row)
+        item(row)->setIcon(item(row)->data(openRole).toBool() ? open : closed);
+}
+
 void TDirectoryListBox::fill()
 {
     clear();
-    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
 
     // The way down: the root, then each folder to the current one.
     QStringList chain;
@@ -69,8 +87,9 @@ void TDirectoryListBox::fill()
     int depth = 0;
     for (const QString &path : chain) {
         const QString name = QDir(path).isRoot() ? QDir::toNativeSeparators(path) : QDir(path).dirName();
-        auto *entry = new QListWidgetItem(open, QString(depth * 2, QLatin1Char(' ')) + name, this);
+        auto *entry = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name, this);
         entry->setData(pathRole, path);
+        entry->setData(openRole, true);
         ++depth;
     }
     setCurrentRow(count() - 1);
@@ -79,7 +98,10 @@ void TDirectoryListBox::fill()
     const QStringList subFolders =
         current.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
     for (const QString &name : subFolders) {
-        auto *entry = new QListWidgetItem(closed, QString(depth * 2, QLatin1Char(' ')) + name, this);
+        auto *entry = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name, this);
         entry->setData(pathRole, current.absoluteFilePath(name));
+        entry->setData(openRole, false);
     }
+    if (m_iconsShown)
+        putIcons();
 }
