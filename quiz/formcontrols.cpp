@@ -11,6 +11,7 @@
 #include "quiz/controls/listbox.h"
 #include "quiz/controls/stringgrid.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +40,38 @@ QLabel *label(QWidget *parent, const QString &caption, int x, int y, const QFont
         setColour(l, QPalette::WindowText, colour);
     l->move(screen::scaled(x), screen::scaled(y));
     l->adjustSize();
+    return l;
+}
+
+// Sizes a label to its text when it first shows: measuring a text loads its font, and the
+// labels hidden at start need fonts nothing else on the first screen uses.
+class SizeOnFirstShow : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            static_cast<QLabel *>(watched)->adjustSize();
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+// A label hidden at start, sized to its text when it first shows.
+QLabel *hiddenLabel(QWidget *parent, const QString &caption, int x, int y, const QFont &font, const QColor &colour = {})
+{
+    auto *l = new QLabel(caption, parent);
+    l->setFont(font);
+    if (colour.isValid())
+        setColour(l, QPalette::WindowText, colour);
+    l->move(screen::scaled(x), screen::scaled(y));
+    l->hide();
+    l->installEventFilter(new SizeOnFirstShow(l));
     return l;
 }
 
@@ -101,18 +134,18 @@ void TForm1::createControls()
     Label7 = label(Panel2, QStringLiteral("УДАЧИ !"), 217, 393, designFont(Face::SansSerif, 17, true, true), navy);
     Image1 = new TImage(Panel2);
     Image1->setStretch(true);
-    Image1->setPicture(QPixmap(QStringLiteral(":/quiz/photo.png")));
+    Image1->setPicture(QPixmap(QStringLiteral(":/quiz/photo.bmp")));
 
     // The control column.
-    Label1 = label(Panel3, QStringLiteral("БАНК"), 24, 32, bold20);
-    Label2 = label(Panel3, QStringLiteral("max          СКОРОСТЬ       min"), 24, 256, bold13);
+    Label1 = hiddenLabel(Panel3, QStringLiteral("БАНК"), 24, 32, bold20);
+    Label2 = hiddenLabel(Panel3, QStringLiteral("max          СКОРОСТЬ       min"), 24, 256, bold13);
     Label3 = label(Panel3, QString(), 16, 296, bold13, blue);
-    Label4 = label(Panel3, QString(), 24, 0, bold20);
-    Label6 = label(Panel3, QStringLiteral("Выберите шрифт "), 184, 64, bold13);
-    Label8 = label(Panel3, QStringLiteral("Label8"), 112, 8, plain);
-    Label9 = label(Panel3, QStringLiteral("Щёлкните  по кнопке \"Дальше\" "), 160, 240,
+    Label4 = hiddenLabel(Panel3, QString(), 24, 0, bold20);
+    Label6 = hiddenLabel(Panel3, QStringLiteral("Выберите шрифт "), 184, 64, bold13);
+    Label8 = hiddenLabel(Panel3, QStringLiteral("Label8"), 112, 8, plain);
+    Label9 = hiddenLabel(Panel3, QStringLiteral("Щёлкните  по кнопке \"Дальше\" "), 160, 240,
                    designFont(Face::SansSerif, 13, true, true), navy);
-    Label10 = label(Panel3, QStringLiteral("Label10"), 184, 24, plain);
+    Label10 = hiddenLabel(Panel3, QStringLiteral("Label10"), 184, 24, plain);
 
     const QPixmap heart(QStringLiteral(":/quiz/heart.png"));
     for (int k = 0; k < 10; ++k) {

@@ -12,8 +12,9 @@ save() { # out, then the drawing arguments
   convert "$@" -strip -define png:exclude-chunk=date,time "PNG32:$file"
 }
 
-# The opening picture: sky, sun, a hill, an open book and the program's name.
-save photo.png -size 398x287 gradient:"#6FB7F2"-"#E8F6FF" \
+# The opening picture: sky, sun, a hill, an open book and the program's name. Opaque, and kept as
+# an uncompressed 24-bit bitmap: it shows at start, and reading that costs far less than a PNG.
+convert -size 398x287 gradient:"#6FB7F2"-"#E8F6FF" \
   -fill "#FFD23F" -stroke "#F2A900" -strokewidth 3 -draw "circle 330,60 330,95" \
   -stroke "#F2A900" -strokewidth 4 \
   -draw "line 330,8 330,18" -draw "line 330,102 330,112" -draw "line 278,60 288,60" \
@@ -27,7 +28,8 @@ save photo.png -size 398x287 gradient:"#6FB7F2"-"#E8F6FF" \
   -draw "line 125,205 185,214" -draw "line 125,220 185,229" -draw "line 125,235 185,244" \
   -draw "line 213,214 273,205" -draw "line 213,229 273,220" -draw "line 213,244 273,235" \
   -stroke "#1B3F8F" -strokewidth 2 -fill "#2A5BD7" -font DejaVu-Sans-Bold -pointsize 64 \
-  -gravity north -annotate -36+72 "Velgo"
+  -gravity north -annotate -36+72 "Velgo" \
+  -strip -alpha off BMP3:photo.bmp
 
 # The emblem: a blue shield with a golden star and the initial.
 save emblem.png -size 100x129 xc:none \

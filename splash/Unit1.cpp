@@ -31,7 +31,8 @@ const QColor darkGrey(60, 60, 60);
 QLabel *stretchedImage(const QString &resource, QWidget *parent)
 {
     auto *image = new QLabel(parent);
-    image->setPixmap(QPixmap(resource));
+    if (!resource.isEmpty())
+        image->setPixmap(QPixmap(resource));
     image->setScaledContents(true);
     image->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     return image;
@@ -63,7 +64,9 @@ TForm1::TForm1(Seams seams, QWidget *parent)
     A1 = new AnimationPlayer(this);
     A1->setColor(clBlue);
 
-    Image3 = stretchedImage(QStringLiteral(":/splash/title.jpg"), this);
+    // The title picture stands in for the clip only when the clip cannot play, so it is decoded
+    // when it is shown rather than before the first paint.
+    Image3 = stretchedImage(QString(), this);
     Image3->hide();
 
     Panel1 = new QFrame(this);
@@ -157,6 +160,8 @@ void TForm1::FormActivate()
         A1->play();
     } catch (const std::exception &) {
         A1->hide();
+        if (Image3->pixmap().isNull())
+            Image3->setPixmap(QPixmap(QStringLiteral(":/splash/title.jpg")));
         Image3->show();
     }
     golos(QStringLiteral("Robot.wav"));

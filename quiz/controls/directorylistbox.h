@@ -23,10 +23,13 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void openItem(QListWidgetItem *item);
     void fill();
+    void putIcons();
 
     QString m_directory;
+    bool m_iconsShown = false;
 };

@@ -12,7 +12,7 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("transparent");
-        QTest::newRow("photo") << ":/quiz/photo.png" << QSize(398, 287) << false;
+        QTest::newRow("photo") << ":/quiz/photo.bmp" << QSize(398, 287) << false;
         QTest::newRow("emblem") << ":/quiz/emblem.png" << QSize(100, 129) << true;
         QTest::newRow("heart") << ":/quiz/heart.png" << QSize(40, 40) << true;
         QTest::newRow("right") << ":/quiz/glyph-right.png" << QSize(12, 16) << true;

@@ -158,7 +158,6 @@ void TestSplash::activation()
     QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(form.Timer1->isActive());
     QVERIFY(!form.Image2->pixmap().isNull());
-    QVERIFY(!form.Image3->pixmap().isNull());
     QVERIFY(!form.Image1->pixmap().isNull());
     QCOMPARE(form.Image1->toolTip(), QStringLiteral("Начнём ?"));
     QVERIFY(fakes.sound.calls.isEmpty());
@@ -168,6 +167,8 @@ void TestSplash::activation()
     QCOMPARE(form.A1->isVisible(), plays);
     QCOMPARE(form.A1->isPlaying(), plays);
     QCOMPARE(form.Image3->isVisible(), !plays);
+    // The title picture is there whenever it shows.
+    QCOMPARE(!form.Image3->pixmap().isNull(), !plays);
     QVERIFY(!form.PB1->isVisible());
     QCOMPARE(fakes.sound.calls, QStringList{QStringLiteral("Robot.wav")});
     QVERIFY(form.Timer1->isActive());
