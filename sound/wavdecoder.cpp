@@ -15,14 +15,14 @@ std::optional<QByteArray> wav::decode(const QString &path)
     SDL_RWops *file = sdl->RWFromFile(files::nativePath(path).constData(), "rb");
     if (!file)
         return std::nullopt;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec layout{};
     Uint8 *samples = nullptr;
     Uint32 length = 0;
-    if (!sdl->LoadWAV_RW(file, 1, &spec, &samples, &length))
+    if (!sdl->LoadWAV_RW(file, 1, &layout, &samples, &length))
         return std::nullopt;
 
     SDL_AudioCVT cvt{};
-    const int built = sdl->BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kChannels, kRate);
+    const int built = sdl->BuildAudioCVT(&cvt, layout.format, layout.channels, layout.freq, AUDIO_S16SYS, kChannels, kRate);
     std::optional<QByteArray> out;
     if (built < 0) {
         out = std::nullopt;

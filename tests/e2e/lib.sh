@@ -221,13 +221,25 @@ e2e_pixel() {
   convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | awk 'NR == 2 { print $2 }' | tr -d '()' | cut -d, -f1-3
 }
 
+# e2e_quiz_load WIN PID NAME: "Загрузка" in the quiz window WIN (process PID), the name typed into
+# its name box and confirmed; returns once the box has gone.
+e2e_quiz_load() {
+  local win=$1 quiz=$2 pupil=$3 box
+  e2e_click_control "$win" 0 0 16 0 81 25
+  box=$(e2e_wait_window "Давайте познакомимся !" 10 "$quiz")
+  xdotool windowactivate --sync "$box" 2>/dev/null || true
+  e2e_type "$pupil"
+  xdotool key Return
+  e2e_wait_no_window "Давайте познакомимся !" 10 "$quiz"
+}
+
 # e2e_quiz_wrong_exercise WINDOW PID PUPIL FOLDER: a whole exercise in the quiz window, as a
 # pupil does it: the name, the first lesson, Show task, Begin, ten questions each answered with a
 # click on a cell beyond the lesson's answers (so never right, and each click judges that cell
 # once: the score is known, -100), the end; then the one result line of FOLDER/rezultat.txt is
 # checked for its format and that score.
 e2e_quiz_wrong_exercise() {
-  local win=$1 quiz=$2 pupil=$3 folder=$4 strip_y box k cell column row results line pattern
+  local win=$1 quiz=$2 pupil=$3 folder=$4 strip_y k cell column row results line pattern
   for _ in $(seq 1 50); do
     xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_VERT && break
     sleep 0.1
@@ -240,12 +252,7 @@ e2e_quiz_wrong_exercise() {
   strip_y=$((WIN_H - $(e2e_scaled 209)))
 
   # Load: the name box, then the lesson list.
-  e2e_click_control "$win" 0 0 16 0 81 25
-  box=$(e2e_wait_window "Давайте познакомимся !" 10 "$quiz")
-  xdotool windowactivate --sync "$box" 2>/dev/null || true
-  e2e_type "$pupil"
-  xdotool key Return
-  e2e_wait_no_window "Давайте познакомимся !" 10 "$quiz"
+  e2e_quiz_load "$win" "$quiz" "$pupil"
   sleep 0.3
   e2e_shot loaded
 

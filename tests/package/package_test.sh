@@ -101,12 +101,7 @@ E2E_PIDS+=("$velgo")
 sleep 1
 e2e_shot first-start-quiz
 # "Загрузка" and a name: the lesson list shows the sample's lessons from ~/Velgo.
-e2e_click_control "$quiz" 0 0 16 0 81 25
-box=$(e2e_wait_window "Давайте познакомимся !" 10 "$velgo")
-xdotool windowactivate --sync "$box" 2>/dev/null || true
-e2e_type "Ира"
-xdotool key Return
-e2e_wait_no_window "Давайте познакомимся !" 10 "$velgo"
+e2e_quiz_load "$quiz" "$velgo" "Ира"
 sleep 0.5
 e2e_shot first-start-lessons
 stop "$velgo"

@@ -71,17 +71,17 @@ QByteArray bigEndianCrc(const QByteArray &bytes)
 // The WAV as SDL (the quiz's player) reads it: rate, channels, bits, seconds.
 QString sdlView(const QByteArray &wav)
 {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec layout{};
     Uint8 *buffer = nullptr;
     Uint32 length = 0;
     SDL_RWops *rw = SDL_RWFromConstMem(wav.constData(), int(wav.size()));
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length))
+    if (!SDL_LoadWAV_RW(rw, 1, &layout, &buffer, &length))
         return QStringLiteral("unreadable: ") + QString::fromUtf8(SDL_GetError());
     SDL_FreeWAV(buffer);
     return QStringLiteral("%1 Hz, %2 ch, %3 bit, %4 bytes")
-        .arg(spec.freq)
-        .arg(spec.channels)
-        .arg(SDL_AUDIO_BITSIZE(spec.format))
+        .arg(layout.freq)
+        .arg(layout.channels)
+        .arg(SDL_AUDIO_BITSIZE(layout.format))
         .arg(length);
 }
 } // namespace
