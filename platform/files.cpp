@@ -1,10 +1,10 @@
 #include "platform/files.h"
 
+#include "platform/codepage.h"
 #include "platform/ioerror.h"
 #include "platform/utf8.h"
 
 #include <QCollator>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
@@ -66,28 +66,23 @@ int cyrillicLetters(const QString &text)
 }
 
 // The readings of one name on disk: UTF-8 when it is UTF-8, else Windows-1251 and DOS 866.
-class NameReader
+QStringList readings(const QByteArray &name)
 {
-public:
-    QStringList readings(const QByteArray &name)
-    {
-        if (utf8::isValid(name))
-            return {utf8::decode(name)};
-        return {m_cp1251.decode(name), m_cp866.decode(name)};
-    }
-    QString readable(const QByteArray &name)
-    {
-        if (utf8::isValid(name))
-            return utf8::decode(name);
-        const QString a = m_cp1251.decode(name);
-        const QString b = m_cp866.decode(name);
-        return cyrillicLetters(b) > cyrillicLetters(a) ? b : a;
-    }
+    if (utf8::isValid(name))
+        return {utf8::decode(name)};
+    return {codepage::fromWindows1251(name), codepage::fromDos866(name)};
+}
 
-private:
-    QStringDecoder m_cp1251{"windows-1251"};
-    QStringDecoder m_cp866{"IBM866"};
-};
+// The one reading of a name on disk that a person is shown: of the two code pages, the one
+// that gives more Cyrillic letters.
+QString readable(const QByteArray &name)
+{
+    if (utf8::isValid(name))
+        return utf8::decode(name);
+    const QString a = codepage::fromWindows1251(name);
+    const QString b = codepage::fromDos866(name);
+    return cyrillicLetters(b) > cyrillicLetters(a) ? b : a;
+}
 
 // Resolves `path` part by part; at each part the exact bytes win, otherwise the first entry of
 // the folder (in byte order) one of whose readings matches without regard to case.
@@ -107,7 +102,6 @@ QString resolve(const QString &path, Kind kind)
     const bool absolute = clean.startsWith(QLatin1Char('/'));
     const QStringList parts = clean.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QByteArray current = absolute ? QByteArray("/") : QByteArray(".");
-    NameReader reader;
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QString &part = parts.at(i);
         const QByteArray partBytes = nativePath(part);
@@ -121,8 +115,8 @@ QString resolve(const QString &path, Kind kind)
         }
         QByteArray match;
         for (const QByteArray &entry : entries(current)) {
-            const QStringList readings = reader.readings(entry);
-            const bool same = std::any_of(readings.begin(), readings.end(), [&](const QString &reading) {
+            const QStringList names = readings(entry);
+            const bool same = std::any_of(names.begin(), names.end(), [&](const QString &reading) {
                 return reading.compare(part, Qt::CaseInsensitive) == 0;
             });
             if (same && isKind(join(current, entry), want)) {
@@ -215,10 +209,9 @@ QString readablePath(const QString &path)
 {
     if (std::none_of(path.begin(), path.end(), isEscape))
         return path;
-    NameReader reader;
     QStringList parts = path.split(QLatin1Char('/'));
     for (QString &part : parts)
-        part = reader.readable(nativePath(part));
+        part = readable(nativePath(part));
     return parts.join(QLatin1Char('/'));
 }
 
@@ -233,11 +226,10 @@ QString currentFolder()
 QStringList subFolders(const QString &path)
 {
     const QByteArray folder = nativePath(path);
-    NameReader reader;
     QList<std::pair<QString, QString>> found; // readable name, path name
     for (const QByteArray &entry : entries(folder)) {
         if (isKind(join(folder, entry), Kind::Folder))
-            found.append({reader.readable(entry), fromNativePath(entry)});
+            found.append({readable(entry), fromNativePath(entry)});
     }
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);

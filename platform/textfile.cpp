@@ -1,11 +1,9 @@
 #include "platform/textfile.h"
 
+#include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/ioerror.h"
 #include "platform/utf8.h"
-
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -14,42 +12,14 @@
 
 namespace textfile {
 
-namespace {
-const char *const codePage = "windows-1251";
-
-// Encodes one code point with `encoder`; "?" where the code page has no byte for it.
-char encodeCodePoint(QStringEncoder &encoder, char32_t cp)
-{
-    if (cp == char32_t(ctrlZ))
-        return ctrlZ;
-    const QByteArray out = encoder.encode(QString::fromUcs4(&cp, 1));
-    if (out.size() != 1 || out.at(0) == ctrlZ)
-        return '?';
-    return out.at(0);
-}
-} // namespace
-
 QString decode(const QByteArray &bytes)
 {
-    // Made once per thread: making a decoder costs more than decoding a short line.
-    static thread_local QStringDecoder decoder(codePage, QStringDecoder::Flag::Stateless);
-    return decoder.decode(bytes);
+    return codepage::fromWindows1251(bytes);
 }
 
 QByteArray encode(const QString &text)
 {
-    QStringEncoder encoder(codePage);
-    QByteArray out = encoder.encode(text);
-    // The codec writes Ctrl-Z for what it cannot map; a stray Ctrl-Z would end every later
-    // read of the file, so such characters are redone one by one and become "?".
-    if (!out.contains(ctrlZ))
-        return out;
-    out.clear();
-    QStringEncoder single(codePage);
-    const QList<uint> codePoints = text.toUcs4();
-    for (uint cp : codePoints)
-        out.append(encodeCodePoint(single, char32_t(cp)));
-    return out;
+    return codepage::toWindows1251(text);
 }
 
 QString decodeText(QByteArrayView bytes)
@@ -64,9 +34,7 @@ QString decodeText(QByteArrayView bytes)
             return utf8::decode(text);
         return QString::fromLatin1(text); // plain ASCII reads the same either way, only faster
     }
-    // One converter for the whole file: opening one costs more than decoding a line.
-    QStringDecoder decoder(codePage);
-    return decoder.decode(text);
+    return codepage::fromWindows1251(text);
 }
 
 QStringList splitLines(const QByteArray &bytes)

@@ -1,9 +1,7 @@
 #include "teacher/edit/codepage.h"
 
+#include "platform/codepage.h"
 #include "platform/ioerror.h"
-#include "platform/textfile.h"
-
-#include <QStringEncoder>
 
 namespace edit {
 
@@ -17,9 +15,7 @@ QString firstUnwritable(const QString &text)
         const char16_t first = character.at(0).unicode();
         if (first < 32 && first != u'\t')
             return character;
-        QStringEncoder encoder("windows-1251");
-        const QByteArray bytes = encoder.encode(character);
-        if (encoder.hasError() || bytes.size() != 1 || bytes.at(0) == textfile::ctrlZ)
+        if (codepage::windows1251Byte(QStringView(character).toUcs4().first()) < 0)
             return character;
         i += length;
     }

@@ -1,0 +1,114 @@
+#include "platform/codepage.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <iterator>
+
+namespace codepage {
+
+namespace {
+
+// Windows-1251 from 0x80 to 0xBF; 0xC0 to 0xFF are А to я in order.
+constexpr char16_t windows1251High[64] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A,
+    0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0098, 0x2122,
+    0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6,
+    0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456,
+    0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+};
+
+// DOS 866 from 0xB0 to 0xDF (the box-drawing block) and from 0xF0 to 0xFF; 0x80 to 0xAF are
+// А to п, 0xE0 to 0xEF р to я.
+constexpr char16_t dos866Boxes[48] = {
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
+    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
+    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+};
+constexpr char16_t dos866Tail[16] = {
+    0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
+};
+
+char16_t windows1251Char(uchar b)
+{
+    if (b < 0x80)
+        return b;
+    if (b < 0xC0)
+        return windows1251High[b - 0x80];
+    return char16_t(0x0410 + (b - 0xC0));
+}
+
+char16_t dos866Char(uchar b)
+{
+    if (b < 0x80)
+        return b;
+    if (b < 0xB0)
+        return char16_t(0x0410 + (b - 0x80));
+    if (b < 0xE0)
+        return dos866Boxes[b - 0xB0];
+    if (b < 0xF0)
+        return char16_t(0x0440 + (b - 0xE0));
+    return dos866Tail[b - 0xF0];
+}
+
+template<char16_t (*charFor)(uchar)>
+QString decodeWith(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (char b : bytes)
+        *out++ = QChar(charFor(uchar(b)));
+    return text;
+}
+
+} // namespace
+
+QString fromWindows1251(QByteArrayView bytes)
+{
+    return decodeWith<windows1251Char>(bytes);
+}
+
+QString fromDos866(QByteArrayView bytes)
+{
+    return decodeWith<dos866Char>(bytes);
+}
+
+bool isInvisibleFormat(char32_t c)
+{
+    // Characters that show nothing and only steer layout or joining.
+    return c == 0x034F || c == 0x061C || c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5
+           || (c >= 0x180B && c <= 0x180F) || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E)
+           || (c >= 0x2060 && c <= 0x206F) || c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF
+           || c == 0xFFA0 || (c >= 0xFFF0 && c <= 0xFFF8) || (c >= 0x1BCA0 && c <= 0x1BCA3)
+           || (c >= 0x1D173 && c <= 0x1D17A) || (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
+int windows1251Byte(char32_t c)
+{
+    if (c < 0x80)
+        return int(c);
+    if (c >= 0x0410 && c <= 0x044F)
+        return int(0xC0 + (c - 0x0410));
+    const auto found = std::find(std::begin(windows1251High), std::end(windows1251High), c);
+    if (found == std::end(windows1251High))
+        return -1;
+    return int(0x80 + (found - std::begin(windows1251High)));
+}
+
+QByteArray toWindows1251(QStringView text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (const uint c : text.toUcs4()) {
+        const int b = windows1251Byte(c);
+        if (b >= 0)
+            out.append(char(b));
+        else if (!isInvisibleFormat(c))
+            out.append('?');
+    }
+    return out;
+}
+
+} // namespace codepage
