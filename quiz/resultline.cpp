@@ -1,6 +1,7 @@
 #include "quiz/resultline.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QHash>
 #include <QList>
@@ -59,8 +60,14 @@ int monthFromName(const QString &word, const RegionalSettings &preferred)
     const QString lower = word.toLower();
     if (const auto it = common.constFind(lower); it != common.constEnd())
         return it.value();
-    QHash<QString, int> own;
-    addMonthNames(own, preferred.names);
+    // The same settings come with every line of a file: their names are listed once.
+    static thread_local std::optional<QLocale> ownLocale;
+    static thread_local QHash<QString, int> own;
+    if (ownLocale != preferred.names) {
+        own.clear();
+        addMonthNames(own, preferred.names);
+        ownLocale = preferred.names;
+    }
     return own.value(lower, 0);
 }
 
