@@ -13,7 +13,7 @@ void setDesktopIdentity(const QString &applicationName, const QString &desktopId
     // sizes up to 128 pixels, enough for any switcher; the 256-pixel picture alone would hold
     // a quarter of a megabyte, decoded, for as long as the program runs.
     QIcon own;
-    for (int size : {16, 32, 48, 64, 128})
+    for (int size : {16, 32, 64, 128})
         own.addFile(QStringLiteral(":/icons/velgo-%1.png").arg(size), QSize(size, size));
     QGuiApplication::setWindowIcon(own);
 }

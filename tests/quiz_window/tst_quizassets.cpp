@@ -1,4 +1,9 @@
-// The quiz window's pictures are linked into the program from the static asset library.
+// The quiz window's pictures are linked into the program from the static asset library, and so
+// is the icon its windows carry.
+#include "assets/icons/appicon.h"
+
+#include <QGuiApplication>
+#include <QIcon>
 #include <QPixmap>
 #include <QTest>
 
@@ -31,6 +36,15 @@ private slots:
         QCOMPARE(pixmap.size(), size);
         // Glyphs sit on the button's face, so their corners must let it show through.
         QCOMPARE(pixmap.toImage().pixelColor(0, 0).alpha() == 0, transparent);
+    }
+
+    void windowIconHasEverySize()
+    {
+        setDesktopIdentity(QStringLiteral("velgo"), QStringLiteral("org.velgo.Velgo"));
+        const QIcon icon = QGuiApplication::windowIcon();
+        QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {64, 64}, {128, 128}}));
+        for (const QSize &size : icon.availableSizes())
+            QCOMPARE(icon.pixmap(size).size(), size);
     }
 };
 
