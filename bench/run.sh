@@ -99,6 +99,7 @@ xdotool mousemove --window "$win" $(($(scaled 24) + 30)) $(($(scaled 56) + 6)) c
 sleep 0.3
 click "$win" 16 240 163 25 # Вывести задание
 sleep 0.5
+mem_velgo_silent=$(hwm_mib "$velgo") # everything but the sound library, which the first sound loads
 click "$win" 256 112 137 41 # НАЧИНАЕМ
 sleep 0.5
 click "$win" 256 264 153 33 # Дальше
@@ -159,11 +160,13 @@ row "start-up, bare window (median of $runs)" "${start_bare} ms" "" ""
 row "start-up, velgo (median of per-run ratios)" "${start_velgo} ms, ${ratio_velgo} x" "<= 1.15 x" "$(verdict "$ratio_velgo" 1.15)"
 row "start-up, splash (median of per-run ratios)" "${start_splash} ms, ${ratio_splash} x" "<= 1.15 x" "$(verdict "$ratio_splash" 1.15)"
 mem_ratio=$(awk -v a="$mem_velgo" -v b="$mem_bare" 'BEGIN { printf "%.2f", a / b }')
+mem_ratio_silent=$(awk -v a="$mem_velgo_silent" -v b="$mem_bare" 'BEGIN { printf "%.2f", a / b }')
 mem_ratio_splash=$(awk -v a="$mem_splash" -v b="$mem_bare" 'BEGIN { printf "%.2f", a / b }')
 row "start-up CPU time, bare window (median)" "${cpu_bare} ms" "" ""
 row "start-up CPU time, velgo (median of per-run ratios)" "${cpu_velgo} x" "<= 1.15 x" "$(verdict "$cpu_velgo" 1.15)"
 row "start-up CPU time, splash (median of per-run ratios)" "${cpu_splash} x" "<= 1.15 x" "$(verdict "$cpu_splash" 1.15)"
 row "peak memory, bare window" "${mem_bare} MiB" "" ""
+row "peak memory, velgo before its first sound" "${mem_velgo_silent} MiB, ${mem_ratio_silent} x" "report" ""
 row "peak memory, velgo after a whole exercise" "${mem_velgo} MiB, ${mem_ratio} x" "<= 1.25 x" "$(verdict "$mem_ratio" 1.25)"
 row "peak memory, splash with its clip playing" "${mem_splash} MiB, ${mem_ratio_splash} x" "<= 1.25 x" "$(verdict "$mem_ratio_splash" 1.25)"
 row "CPU, velgo waiting at the start (30 s)" "${idle_start} % of a core" "<= 0.2 %" "$(verdict "$idle_start" 0.2)"
