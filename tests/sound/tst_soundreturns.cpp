@@ -1,6 +1,7 @@
 // The voice player when the audio server goes away in the middle of a sound and comes back: the
 // test audio server itself is stopped and started again, and the next sound after its return
-// must reach a sink, with no call left hanging while it was gone.
+// must reach a sink, with no call left hanging while it was gone. And when the server's default
+// output changes, the next sound goes to the new one.
 #include "sinkrecorder.h"
 #include "sound/sdlsoundoutput.h"
 #include "tones.h"
@@ -14,6 +15,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -43,6 +45,53 @@ bool readServer(pid_t &pid, QStringList &command)
         if (!arg.isEmpty())
             command.append(QString::fromLocal8Bit(arg));
     return !command.isEmpty();
+}
+
+// A null sink loaded for one test and unloaded after it.
+class ExtraSink
+{
+public:
+    explicit ExtraSink(const QString &name) : m_name(name)
+    {
+        QProcess load;
+        load.start(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                                             QStringLiteral("sink_name=") + name});
+        if (load.waitForFinished(5000) && load.exitCode() == 0)
+            m_module = QString::fromLatin1(load.readAllStandardOutput().trimmed());
+    }
+    ~ExtraSink()
+    {
+        if (!m_module.isEmpty())
+            QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("unload-module"), m_module});
+    }
+    bool loaded() const { return !m_module.isEmpty(); }
+    QString name() const { return m_name; }
+
+private:
+    QString m_name;
+    QString m_module;
+};
+
+bool setDefaultSink(const QString &name)
+{
+    return QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("set-default-sink"), name}) == 0;
+}
+
+// Plays one question while both sinks are recorded; true when the tone was heard whole at
+// `expected` only (a sink the server has just made may clip the very start of a sound).
+bool heardOnlyAt(const ExtraSink &expected, const ExtraSink &other, const QString &dir, const std::function<void()> &play)
+{
+    SinkRecorder here(expected.name(), dir + QStringLiteral("/here.wav"));
+    SinkRecorder there(other.name(), dir + QStringLiteral("/there.wav"));
+    if (!here.start() || !there.start())
+        return false;
+    play();
+    QThread::msleep(1500);
+    const QList<tones::Segment> got = tones::findSegments(here.stop(), {1000});
+    const QList<tones::Segment> elsewhere = tones::findSegments(there.stop(), {1000});
+    qInfo("at %s: %s; at %s: %s", qPrintable(expected.name()), qPrintable(tones::describe(got)),
+          qPrintable(other.name()), qPrintable(tones::describe(elsewhere)));
+    return got.size() == 1 && got.first().lengthMs >= 400 && got.first().lengthMs <= 530 && elsewhere.isEmpty();
 }
 
 } // namespace
@@ -108,6 +157,34 @@ private slots:
         QVERIFY2(got.size() == 1 && got.first().hz == 1000 && std::abs(got.first().lengthMs - 500) <= 30,
                  qPrintable(tones::describe(got)));
         qunsetenv("PULSE_CLIENTCONFIG");
+    }
+
+    // The default output changes between two questions, with the player's device still open
+    // and after it has rested: each time the next sound is heard at the new default only.
+    void defaultOutputChanged()
+    {
+        VELGO_REQUIRE_SINK();
+        QTemporaryDir dir;
+        QVERIFY(tones::writeFile(dir.filePath(QStringLiteral("short.wav")), tones::toneWav(1000, 500)));
+        QVERIFY(QDir::setCurrent(dir.path()));
+        qunsetenv("PULSE_SINK"); // the player follows the server's default, as on a desktop
+        const QString suffix = QString::number(QCoreApplication::applicationPid());
+        ExtraSink first(QStringLiteral("velgo_first_") + suffix), second(QStringLiteral("velgo_second_") + suffix);
+        QVERIFY(first.loaded() && second.loaded());
+
+        SdlSoundOutput player;
+        auto question = [&] { player.golos(QStringLiteral("short.wav")); };
+        QVERIFY(setDefaultSink(first.name()));
+        QVERIFY(heardOnlyAt(first, second, dir.path(), question));
+
+        QVERIFY(setDefaultSink(second.name())); // at once: the device is still open
+        QVERIFY(heardOnlyAt(second, first, dir.path(), question));
+
+        QVERIFY(setDefaultSink(first.name()));
+        QTest::qWait(3500); // long enough for the device to rest
+        QVERIFY(heardOnlyAt(first, second, dir.path(), question));
+
+        setDefaultSink(qEnvironmentVariable("VELGO_AUDIO_SINK"));
     }
 };
 
