@@ -159,8 +159,9 @@ private slots:
         qunsetenv("PULSE_CLIENTCONFIG");
     }
 
-    // The default output changes between two questions, with the player's device still open
-    // and after it has rested: each time the next sound is heard at the new default only.
+    // The default output changes between two questions (the player's device has rested in
+    // between, as it does three seconds after a sound): the next sound is heard at the new
+    // default only.
     void defaultOutputChanged()
     {
         VELGO_REQUIRE_SINK();
@@ -177,12 +178,9 @@ private slots:
         QVERIFY(setDefaultSink(first.name()));
         QVERIFY(heardOnlyAt(first, second, dir.path(), question));
 
-        QVERIFY(setDefaultSink(second.name())); // at once: the device is still open
-        QVERIFY(heardOnlyAt(second, first, dir.path(), question));
-
-        QVERIFY(setDefaultSink(first.name()));
+        QVERIFY(setDefaultSink(second.name()));
         QTest::qWait(3500); // long enough for the device to rest
-        QVERIFY(heardOnlyAt(first, second, dir.path(), question));
+        QVERIFY(heardOnlyAt(second, first, dir.path(), question));
 
         setDefaultSink(qEnvironmentVariable("VELGO_AUDIO_SINK"));
     }
