@@ -4,6 +4,7 @@
 // looked up and read as the quiz does, and the made folder must be found by each of its readings.
 //
 // Input: menu bytes, NUL, folder name bytes, NUL, task file bytes.
+#include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/ioerror.h"
 #include "platform/textfile.h"
@@ -91,10 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QString text = utf8.decode(name);
         if (!utf8.hasError())
             readings = {text};
-        else {
-            QStringDecoder cp1251("windows-1251"), cp866("IBM866");
-            readings = {cp1251.decode(name), cp866.decode(name)};
-        }
+        else
+            readings = {codepage::fromWindows1251(name), codepage::fromDos866(name)};
         for (const QString &reading : readings) {
             const bool nameable = !reading.contains(QLatin1Char('\\')) && !reading.contains(QLatin1Char('/'))
                                   && reading != QLatin1String(".") && reading != QLatin1String("..")
