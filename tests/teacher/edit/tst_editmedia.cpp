@@ -3,6 +3,7 @@
 #include "teacher/edit/picture.h"
 #include "teacher/edit/sound.h"
 
+#include "lessonfixture.h"
 #include "platform/ioerror.h"
 
 #include <QBuffer>
@@ -143,10 +144,7 @@ void TestEditMedia::soundFilesImported()
 void TestEditMedia::brokenSoundFileRefused()
 {
     const QString path = m_tmp.filePath(QStringLiteral("broken.wav"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("RIFF\x10\x00\x00\x00WAVEjunkjunk");
-    f.close();
+    writeBytes(path, QByteArray("RIFF\x10\x00\x00\x00WAVEjunkjunk", 20));
     QVERIFY_THROWS_EXCEPTION(AppError, importSound(path));
     QVERIFY_THROWS_EXCEPTION(AppError, importSound(m_tmp.filePath(QStringLiteral("missing.ogg"))));
 }
@@ -228,10 +226,7 @@ void TestEditMedia::photoTurnedUpright()
 void TestEditMedia::brokenPictureRefused()
 {
     const QString text = m_tmp.filePath(QStringLiteral("notes.png"));
-    QFile f(text);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("this is not a picture");
-    f.close();
+    writeBytes(text, "this is not a picture");
     QVERIFY_THROWS_EXCEPTION(AppError, importPicture(text));
     // A picture claiming to be enormous is refused before any memory is taken for it.
     QImage small(10, 10, QImage::Format_RGB32);
