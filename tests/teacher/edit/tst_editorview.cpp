@@ -123,7 +123,12 @@ void TestEditorView::lessonMadeFromNothing()
     clickAnswering("importPicture", [photo](QWidget *w) {
         auto *dialog = qobject_cast<QFileDialog *>(w);
         QVERIFY(dialog);
-        dialog->selectFile(photo);
+        // The whole path typed into the name field: selecting a file goes through the dialog's
+        // folder model, which reads the folder in the background, and an answer given before
+        // it has would name the file in another folder.
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(photo);
         static_cast<QDialog *>(dialog)->accept();
     });
     QImage saved(lessonDir + QStringLiteral("/1.bmp"));
