@@ -4,6 +4,7 @@
 
 #include "platform/errorbox.h"
 #include "platform/look.h"
+#include "platform/picturefile.h"
 #include "platform/progressbar.h"
 #include "platform/screen.h"
 #include "quiz/controls/directorylistbox.h"
@@ -88,7 +89,7 @@ QPushButton *glyphButton(QWidget *parent, const QString &caption, const QString 
                          int w, int h, const QFont &font)
 {
     QPushButton *b = button(parent, caption, x, y, w, h, font);
-    b->setIcon(QIcon(glyph));
+    b->setIcon(QIcon(picturefile::readPixmap(glyph)));
     b->setIconSize(QSize(screen::scaled(glyphSize.width()), screen::scaled(glyphSize.height())));
     b->setLayoutDirection(Qt::RightToLeft);
     return b;
@@ -119,7 +120,7 @@ void TForm1::createControls()
     Image14 = new TImage(Panel1);
     place(Image14, 872, 48, 105, 145);
     Image14->setStretch(true);
-    Image14->setPicture(QPixmap(QStringLiteral(":/quiz/emblem.png")));
+    Image14->setPicture(picturefile::readPixmap(QStringLiteral(":/quiz/emblem.png")));
 
     SG1 = new TStringGrid(5, 7, Panel1);
     place(SG1, 1, 1, 792, 207);
@@ -134,7 +135,7 @@ void TForm1::createControls()
     Label7 = label(Panel2, QStringLiteral("УДАЧИ !"), 217, 393, designFont(Face::SansSerif, 17, true, true), navy);
     Image1 = new TImage(Panel2);
     Image1->setStretch(true);
-    Image1->setPicture(QPixmap(QStringLiteral(":/quiz/photo.bmp")));
+    Image1->setPicture(picturefile::readPixmap(QStringLiteral(":/quiz/photo.bmp")));
 
     // The control column.
     Label1 = hiddenLabel(Panel3, QStringLiteral("БАНК"), 24, 32, bold20);
@@ -147,7 +148,7 @@ void TForm1::createControls()
                    designFont(Face::SansSerif, 13, true, true), navy);
     Label10 = hiddenLabel(Panel3, QStringLiteral("Label10"), 184, 24, plain);
 
-    const QPixmap heart(QStringLiteral(":/quiz/heart.png"));
+    const QPixmap heart = picturefile::readPixmap(QStringLiteral(":/quiz/heart.png"));
     for (int k = 0; k < 10; ++k) {
         auto *h = new TImage(Panel3);
         place(h, 16 + (k % 5) * 48, k < 5 ? 80 : 128, 49, 49);

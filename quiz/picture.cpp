@@ -14,7 +14,7 @@ namespace picture {
 namespace {
 
 // The file's bytes are read through our own lookup, so a folder whose name is in a Windows code
-// page opens too; the extension, not the content, chooses the format.
+// page opens too; the extension, not the content, chooses the format and its handler.
 template<typename Use>
 auto withReader(const QString &found, Use use)
 {
@@ -24,6 +24,7 @@ auto withReader(const QString &found, Use use)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, QFileInfo(found).suffix().toLower().toLatin1());
     reader.setDecideFormatFromContent(false);
+    reader.setAutoDetectImageFormat(false); // that format's own handler only: platform/picturefile.h
     return use(reader, whole);
 }
 

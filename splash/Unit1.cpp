@@ -6,6 +6,7 @@
 #include "platform/errorbox.h"
 #include "platform/files.h"
 #include "platform/look.h"
+#include "platform/picturefile.h"
 #include "platform/pause.h"
 #include "platform/progressbar.h"
 #include "platform/screen.h"
@@ -32,7 +33,7 @@ QLabel *stretchedImage(const QString &resource, QWidget *parent)
 {
     auto *image = new QLabel(parent);
     if (!resource.isEmpty())
-        image->setPixmap(QPixmap(resource));
+        image->setPixmap(picturefile::readPixmap(resource));
     image->setScaledContents(true);
     image->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     return image;
@@ -77,7 +78,7 @@ TForm1::TForm1(Seams seams, QWidget *parent)
 
     Image1 = new ClickImage(Panel1);
     Image1->setGeometry(screen::scaledRect(16, 8, 97, 49));
-    Image1->setPixmap(QPixmap(QStringLiteral(":/splash/ok.jpg")));
+    Image1->setPixmap(picturefile::readPixmap(QStringLiteral(":/splash/ok.jpg")));
     Image1->setScaledContents(true);
     Image1->setToolTip(QStringLiteral("Начнём ?"));
     Image1->setCursor(Qt::PointingHandCursor);
@@ -161,7 +162,7 @@ void TForm1::FormActivate()
     } catch (const std::exception &) {
         A1->hide();
         if (Image3->pixmap().isNull())
-            Image3->setPixmap(QPixmap(QStringLiteral(":/splash/title.jpg")));
+            Image3->setPixmap(picturefile::readPixmap(QStringLiteral(":/splash/title.jpg")));
         Image3->show();
     }
     golos(QStringLiteral("Robot.wav"));

@@ -1,5 +1,7 @@
 #include "assets/icons/appicon.h"
 
+#include "platform/picturefile.h"
+
 #include <QGuiApplication>
 #include <QIcon>
 
@@ -14,6 +16,6 @@ void setDesktopIdentity(const QString &applicationName, const QString &desktopId
     // a quarter of a megabyte, decoded, for as long as the program runs.
     QIcon own;
     for (int size : {16, 32, 64, 128})
-        own.addFile(QStringLiteral(":/icons/velgo-%1.png").arg(size), QSize(size, size));
+        own.addPixmap(picturefile::readPixmap(QStringLiteral(":/icons/velgo-%1.png").arg(size)));
     QGuiApplication::setWindowIcon(own);
 }
