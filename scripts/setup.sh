@@ -9,7 +9,7 @@ packages=(
   # the teacher's program: charts (Debian's qt6-charts-dev needs libqt6opengl6-dev's CMake files
   # but does not pull them in), Qt's own dialog texts in Russian, pdftotext for its PDF test
   qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n poppler-utils
-  libsdl2-dev libsndfile1-dev libespeak-ng-dev
+  libpulse-dev libsndfile1-dev libsdl2-dev libespeak-ng-dev
   xvfb xauth xdotool x11-utils openbox
   imagemagick fonts-dejavu-core fonts-liberation
   pulseaudio pulseaudio-utils sox procps

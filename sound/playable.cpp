@@ -4,6 +4,6 @@
 
 bool soundIsPlayable(const QString &path)
 {
-    const std::optional<QByteArray> samples = wav::decode(path);
-    return samples && !samples->isEmpty();
+    const std::optional<wav::Sound> sound = wav::decode(path);
+    return sound && !sound->samples.isEmpty();
 }

@@ -1,45 +1,84 @@
 #include "sound/wavdecoder.h"
 
 #include "platform/files.h"
-#include "sound/sdlapi.h"
+#include "sound/soundlibs.h"
 
+#include <pulse/sample.h>
 
-#include <cstring>
-#include <limits>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
-std::optional<QByteArray> wav::decode(const QString &path)
+namespace {
+
+// Frames read at a time: a declared length is not trusted, the file is read to its real end.
+constexpr sf_count_t kBlockFrames = 16384;
+// Room made at once for the samples the file says it holds, up to 2^25 frames (twelve minutes
+// at 44.1 kHz).
+constexpr sf_count_t kReservedFramesAtMost = sf_count_t(1) << 25;
+
+bool isWav(const SF_INFO &info)
 {
-    const SdlApi *sdl = sdlApi();
-    if (!sdl)
+    const int container = info.format & SF_FORMAT_TYPEMASK;
+    return container == SF_FORMAT_WAV || container == SF_FORMAT_WAVEX;
+}
+
+// What the audio server takes: a rate it accepts, and one or two channels after mixing.
+bool isPlayable(const SF_INFO &info)
+{
+    return info.samplerate > 0 && unsigned(info.samplerate) <= PA_RATE_MAX && info.channels > 0
+        && unsigned(info.channels) <= PA_CHANNELS_MAX;
+}
+
+// A sample of any kind, read as -1 to 1, as a 16-bit one; 16-bit samples stay exactly as they
+// were, louder ones are clipped.
+short toShort(float v)
+{
+    return short(std::clamp(std::lrint(double(v) * 32768.0), -32768L, 32767L));
+}
+
+// Appends one block of `channels`-channel frames, mixed to one channel when there are more
+// than two.
+void append(QByteArray &out, const std::vector<float> &block, sf_count_t frames, int channels)
+{
+    const int kept = channels <= 2 ? channels : 1;
+    const qsizetype at = out.size();
+    out.resize(at + qsizetype(frames * kept * 2));
+    auto *to = reinterpret_cast<short *>(out.data() + at);
+    for (sf_count_t f = 0; f < frames; ++f) {
+        if (kept == channels) {
+            for (int c = 0; c < channels; ++c)
+                *to++ = toShort(block[size_t(f * channels + c)]);
+            continue;
+        }
+        float sum = 0;
+        for (int c = 0; c < channels; ++c)
+            sum += block[size_t(f * channels + c)];
+        *to++ = toShort(sum / float(channels));
+    }
+}
+
+} // namespace
+
+std::optional<wav::Sound> wav::decode(const QString &path)
+{
+    const SndfileApi *sf = sndfileApi();
+    if (!sf)
         return std::nullopt;
-    SDL_RWops *file = sdl->RWFromFile(files::nativePath(path).constData(), "rb");
+    SF_INFO info{};
+    SNDFILE *file = sf->open(files::nativePath(path).constData(), SFM_READ, &info);
     if (!file)
         return std::nullopt;
-    SDL_AudioSpec layout{};
-    Uint8 *samples = nullptr;
-    Uint32 length = 0;
-    if (!sdl->LoadWAV_RW(file, 1, &layout, &samples, &length))
-        return std::nullopt;
-
-    SDL_AudioCVT cvt{};
-    const int built = sdl->BuildAudioCVT(&cvt, layout.format, layout.channels, layout.freq, AUDIO_S16SYS, kChannels, kRate);
-    std::optional<QByteArray> out;
-    if (built < 0) {
-        out = std::nullopt;
-    } else if (built == 0) {
-        out = QByteArray(reinterpret_cast<const char *>(samples), length);
-    } else if (qint64(length) * cvt.len_mult <= std::numeric_limits<int>::max()) {
-        QByteArray buffer(qsizetype(length) * cvt.len_mult, Qt::Uninitialized);
-        std::memcpy(buffer.data(), samples, length);
-        cvt.buf = reinterpret_cast<Uint8 *>(buffer.data());
-        cvt.len = int(length);
-        if (sdl->ConvertAudio(&cvt) == 0) {
-            buffer.truncate(cvt.len_cvt);
-            out = std::move(buffer);
-        }
+    std::optional<Sound> sound;
+    if (isWav(info) && isPlayable(info)) {
+        sound = Sound{info.samplerate, info.channels <= 2 ? info.channels : 1, {}};
+        sound->samples.reserve(qsizetype(std::clamp<sf_count_t>(info.frames, 0, kReservedFramesAtMost))
+                               * sound->bytesPerFrame());
+        std::vector<float> block(size_t(kBlockFrames * info.channels));
+        sf_count_t got = 0;
+        while ((got = sf->readf_float(file, block.data(), kBlockFrames)) > 0)
+            append(sound->samples, block, got, info.channels);
     }
-    sdl->FreeWAV(samples);
-    if (out)
-        out->truncate(out->size() - out->size() % kBytesPerFrame);
-    return out;
+    sf->close(file);
+    return sound;
 }

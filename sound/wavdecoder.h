@@ -1,5 +1,5 @@
 // The one WAV decoder of the voice player: a file's sound turned into the samples the player
-// sends to its device (PCM of 8 to 32 bits, float, ADPCM, A-law and mu-law WAV files).
+// hands to the audio server (PCM of 8 to 32 bits, float, ADPCM, A-law and mu-law WAV files).
 #pragma once
 
 #include <QByteArray>
@@ -9,13 +9,21 @@
 
 namespace wav {
 
-// What the player's device plays: 44.1 kHz, 16-bit signed, two channels.
-inline constexpr int kRate = 44100;
-inline constexpr int kChannels = 2;
-inline constexpr int kBytesPerFrame = 2 * kChannels;
+// A sound at its own rate: 16-bit signed samples in the machine's byte order, one or two
+// channels interleaved. The audio server converts the rate to its output's.
+struct Sound
+{
+    int rate = 0;
+    int channels = 0;
+    QByteArray samples;
 
-// The file's samples in the device's format, or nothing when the file is not a WAV file that
-// can be decoded (or the sound library is missing). `path` names the file exactly.
-std::optional<QByteArray> decode(const QString &path);
+    int bytesPerFrame() const { return 2 * channels; }
+    qint64 milliseconds() const { return samples.size() * 1000 / (qint64(rate) * bytesPerFrame()); }
+};
+
+// The file's sound, or nothing when the file is not a WAV file that can be decoded (or the
+// sound-file library is missing). `path` names the file exactly. A file of more than two
+// channels is mixed into one.
+std::optional<Sound> decode(const QString &path);
 
 } // namespace wav

@@ -1,7 +1,7 @@
 // The teacher's program: the window on a base folder (the first argument, else the one opened
 // last time), or with "--check BASE" the lesson checker alone, printing its findings.
 #include "platform/velgoapplication.h"
-#include "sound/sdlsoundoutput.h"
+#include "sound/pulsesoundoutput.h"
 #include "teacher/check/checkcommand.h"
 #include "teacher/mainwindow.h"
 
@@ -40,7 +40,7 @@ int main(int argc, char *argv[])
     if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTexts);
-    SdlSoundOutput sound;
+    PulseSoundOutput sound;
     TeacherWindow window(sound, [&sound] { return sound.deviceFailed(); });
     const QStringList args = app.arguments();
     const QString base = args.size() >= 2 ? args.at(1) : TeacherWindow::rememberedBase();

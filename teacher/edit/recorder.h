@@ -1,6 +1,6 @@
-// Recording a question from the microphone through SDL's audio capture (the library the quiz
-// plays with): start, watch the level, stop; what was heard comes back trimmed of the quiet
-// before and after it.
+// Recording a question from the microphone through SDL's audio capture, which turns whatever the
+// microphone gives into one layout: start, watch the level, stop; what was heard comes back
+// trimmed of the quiet before and after it.
 #pragma once
 
 #include "teacher/edit/sound.h"

@@ -3,7 +3,7 @@
 #include "windowfixture.h"
 
 #include "platform/velgoapplication.h"
-#include "sound/sdlsoundoutput.h"
+#include "sound/pulsesoundoutput.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -27,7 +27,7 @@ void TestNoServerStep::nextRunsSilentAndPromptly()
     for (int n = 1; n <= 3; ++n)
         QVERIFY(QFile::copy(sample.filePath("W.wav"), f.path("L/" + QString::number(n) + ".wav")));
 
-    SdlSoundOutput sound;
+    PulseSoundOutput sound;
     f.form = std::make_unique<TForm1>(Seams{f.fakes.sleeper, f.fakes.clock, f.fakes.random, sound});
     f.form->show();
     f.load();
@@ -52,7 +52,6 @@ int main(int argc, char *argv[])
     QTemporaryDir runtime;
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     qputenv("PULSE_SERVER", QByteArray("unix:") + runtime.path().toUtf8() + "/none");
-    qunsetenv("SDL_AUDIODRIVER");
     VelgoApplication app(argc, argv);
     VelgoApplication::setTitle(QStringLiteral("Velgo"));
     TestNoServerStep test;

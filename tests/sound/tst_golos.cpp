@@ -1,7 +1,7 @@
 // The voice player heard on a real audio server: what reaches the sink after each sequence of
 // calls, and how the player comes back once a server appears.
 #include "sinkrecorder.h"
-#include "sound/sdlsoundoutput.h"
+#include "sound/pulsesoundoutput.h"
 #include "tones.h"
 
 #include <QDir>
@@ -46,7 +46,7 @@ private:
 
 // Runs the player through `steps`: a number blocks this thread for that many milliseconds, any
 // other text is handed to golos as it stands (names are relative to the current folder).
-void play(SdlSoundOutput &player, const QStringList &steps)
+void play(PulseSoundOutput &player, const QStringList &steps)
 {
     for (const QString &step : steps) {
         bool isPause = false;
@@ -114,7 +114,7 @@ private slots:
         QFETCH(int, toleranceMs);
         QFETCH(bool, leftOpen);
 
-        SdlSoundOutput player;
+        PulseSoundOutput player;
         const QByteArray wav = record(m_sink.name(), m_out.filePath(QStringLiteral("heard.wav")), [&] {
             play(player, steps);
             QThread::msleep(2300); // room for the last sound to finish
@@ -140,10 +140,9 @@ private slots:
         QVERIFY(tones::writeFile(nowhere.filePath(QStringLiteral("client.conf")), "autospawn = no\n"));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(nowhere.path()));
         qputenv("PULSE_CLIENTCONFIG", QFile::encodeName(nowhere.filePath(QStringLiteral("client.conf"))));
-        qputenv("SDL_AUDIODRIVER", "pulseaudio");
         qunsetenv("PULSE_SERVER");
 
-        SdlSoundOutput player;
+        PulseSoundOutput player;
         QElapsedTimer timer;
         timer.start();
         player.golos(QStringLiteral("short.wav"));
@@ -154,7 +153,6 @@ private slots:
         if (!pulseServer.isEmpty())
             qputenv("PULSE_SERVER", pulseServer);
         qunsetenv("PULSE_CLIENTCONFIG");
-        qunsetenv("SDL_AUDIODRIVER");
 
         const QByteArray wav = record(m_sink.name(), m_out.filePath(QStringLiteral("back.wav")), [&] {
             player.golos(QStringLiteral("short.wav"));

@@ -1,6 +1,6 @@
 // The voice player in a process of its own: where no audio server can be reached every call
 // returns promptly, nothing crashes and the trouble takes one plain line of standard error;
-// and SDL leaves Ctrl-C and SIGTERM to end the program.
+// and the audio client's thread leaves Ctrl-C and SIGTERM to end the program.
 #include "tones.h"
 
 #include <QElapsedTimer>
@@ -17,26 +17,26 @@ class TestGolosProcess : public QObject
 private slots:
     void noServer_data()
     {
-        QTest::addColumn<QString>("driver");
-        QTest::newRow("driver chosen by SDL_AUDIODRIVER") << QStringLiteral("pulseaudio");
-        QTest::newRow("our own choice of drivers") << QString();
+        QTest::addColumn<QString>("server");
+        QTest::newRow("nothing in the runtime folder") << QString();
+        QTest::newRow("a server address that leads nowhere") << QStringLiteral("unix:/nonexistent/velgo/native");
     }
 
     void noServer()
     {
-        QFETCH(QString, driver);
+        QFETCH(QString, server);
         QTemporaryDir dir;
         QVERIFY(tones::writeFile(dir.filePath(QStringLiteral("tone.wav")), tones::toneWav(440, 500)));
         QVERIFY(tones::writeFile(dir.filePath(QStringLiteral("client.conf")), "autospawn = no\n"));
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"PULSE_SERVER", "VELGO_AUDIO_SINK", "SDL_AUDIODRIVER"})
+        for (const char *name : {"PULSE_SERVER", "VELGO_AUDIO_SINK"})
             env.remove(QString::fromLatin1(name));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
         env.insert(QStringLiteral("HOME"), dir.path());
         env.insert(QStringLiteral("PULSE_CLIENTCONFIG"), dir.filePath(QStringLiteral("client.conf")));
-        if (!driver.isEmpty())
-            env.insert(QStringLiteral("SDL_AUDIODRIVER"), driver);
+        if (!server.isEmpty())
+            env.insert(QStringLiteral("PULSE_SERVER"), server);
 
         QProcess probe;
         probe.setProcessEnvironment(env);
@@ -50,7 +50,7 @@ private slots:
         QCOMPARE(times.size(), 3);
         for (const QByteArray &ms : times)
             QVERIFY2(ms.toInt() < 500, ms.constData());
-        // One plain line: what is missing for the pupil, not which library SDL looked for.
+        // One plain line: what is missing for the pupil, not which library looked for what.
         QVERIFY2(err.count('\n') == 1, err.constData());
         QVERIFY2(err.contains("no audio server or sound device found"), err.constData());
         QVERIFY2(!err.contains(".so") && !err.contains("lib"), err.constData());
@@ -63,16 +63,13 @@ private slots:
         QTest::newRow("SIGTERM") << int(SIGTERM);
     }
 
-    // SDL's audio part would otherwise catch these and wait for an event loop that never asks.
+    // Signals go to the program's own thread, whose default is to end, not to the client's.
     void signalsStillEnd()
     {
         QFETCH(int, signal);
         QTemporaryDir dir;
         QVERIFY(tones::writeFile(dir.filePath(QStringLiteral("tone.wav")), tones::toneWav(440, 500)));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy")); // plays with no server
         QProcess probe;
-        probe.setProcessEnvironment(env);
         probe.setWorkingDirectory(dir.path());
         probe.start(QStringLiteral(GOLOS_PROBE), {QStringLiteral("tone.wav"), QStringLiteral("+10000")});
         QVERIFY(probe.waitForReadyRead(5000)); // the sound has started

@@ -3,7 +3,7 @@
 // must reach a sink, with no call left hanging while it was gone. And when the server's default
 // output changes, the next sound goes to the new one.
 #include "sinkrecorder.h"
-#include "sound/sdlsoundoutput.h"
+#include "sound/pulsesoundoutput.h"
 #include "tones.h"
 
 #include <QDir>
@@ -116,7 +116,7 @@ private slots:
         QStringList command;
         QVERIFY2(readServer(pid, command), qPrintable(serverPidFile()));
 
-        SdlSoundOutput player;
+        PulseSoundOutput player;
         player.golos(QStringLiteral("long.wav"));
         QThread::msleep(300);
 
@@ -173,7 +173,7 @@ private slots:
         ExtraSink first(QStringLiteral("velgo_first_") + suffix), second(QStringLiteral("velgo_second_") + suffix);
         QVERIFY(first.loaded() && second.loaded());
 
-        SdlSoundOutput player;
+        PulseSoundOutput player;
         auto question = [&] { player.golos(QStringLiteral("short.wav")); };
         QVERIFY(setDefaultSink(first.name()));
         QVERIFY(heardOnlyAt(first, second, dir.path(), question));

@@ -5,6 +5,7 @@
 
 #include "lessonfixture.h"
 #include "platform/ioerror.h"
+#include "sound/wavdecoder.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -12,7 +13,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <SDL.h>
 #include <sndfile.h>
 
 #include <cmath>
@@ -69,21 +69,14 @@ QByteArray bigEndianCrc(const QByteArray &bytes)
     return QByteArray(bytesOut, 4);
 }
 
-// The WAV as SDL (the quiz's player) reads it: rate, channels, bits, seconds.
-QString sdlView(const QByteArray &wav)
+// The WAV as the quiz's player reads it, written to `path` first: rate, channels, bytes.
+QString playerView(const QString &path, const QByteArray &wav)
 {
-    SDL_AudioSpec layout{};
-    Uint8 *buffer = nullptr;
-    Uint32 length = 0;
-    SDL_RWops *rw = SDL_RWFromConstMem(wav.constData(), int(wav.size()));
-    if (!SDL_LoadWAV_RW(rw, 1, &layout, &buffer, &length))
-        return QStringLiteral("unreadable: ") + QString::fromUtf8(SDL_GetError());
-    SDL_FreeWAV(buffer);
-    return QStringLiteral("%1 Hz, %2 ch, %3 bit, %4 bytes")
-        .arg(layout.freq)
-        .arg(layout.channels)
-        .arg(SDL_AUDIO_BITSIZE(layout.format))
-        .arg(length);
+    writeBytes(path, wav);
+    const std::optional<wav::Sound> sound = wav::decode(path);
+    if (!sound)
+        return QStringLiteral("unreadable");
+    return QStringLiteral("%1 Hz, %2 ch, %3 bytes").arg(sound->rate).arg(sound->channels).arg(sound->samples.size());
 }
 } // namespace
 
@@ -137,8 +130,10 @@ void TestEditMedia::soundFilesImported()
     QVERIFY2(qAbs(frequency(sound) - 440) < 10, qPrintable(QString::number(frequency(sound))));
 
     const QByteArray wav = toWav(sound);
-    QCOMPARE(sdlView(wav), QStringLiteral("%1 Hz, 1 ch, 16 bit, %2 bytes").arg(rate).arg(sound.samples.size() * 2));
+    QCOMPARE(playerView(m_tmp.filePath(QStringLiteral("out.wav")), wav),
+             QStringLiteral("%1 Hz, 1 ch, %2 bytes").arg(rate).arg(sound.samples.size() * 2));
     QCOMPARE(wav.mid(20, 2), QByteArray("\x01\x00", 2)); // PCM
+    QCOMPARE(wav.mid(34, 2), QByteArray("\x10\x00", 2)); // of 16 bits
 }
 
 void TestEditMedia::brokenSoundFileRefused()
@@ -169,7 +164,7 @@ void TestEditMedia::speechSpoken()
     QVERIFY(sound.peak() > 3000);
     const Sound longer = speak(QStringLiteral("Какое животное говорит мяу?"));
     QVERIFY(longer.seconds() > sound.seconds() * 2);
-    QVERIFY(sdlView(toWav(sound)).startsWith(QStringLiteral("22050 Hz, 1 ch, 16 bit")));
+    QVERIFY(playerView(m_tmp.filePath(QStringLiteral("speech.wav")), toWav(sound)).startsWith(QStringLiteral("22050 Hz, 1 ch")));
 }
 
 void TestEditMedia::picturesImported_data()
