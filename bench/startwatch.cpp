@@ -1,10 +1,11 @@
 // Start-up time of a windowed program on an X display: from just before the program is started
-// to the first drawing into one of its top-level windows (the X server's damage report for a
-// window created on the root), printed in milliseconds, followed by the processor time all its
+// to the first drawing into one of its own top-level windows (the X server's damage report for a
+// window created on the root that carries the program's process id), printed in milliseconds, followed by the processor time all its
 // threads had used by then (ms; less disturbed by other programs on a busy machine). The program
 // is then ended with SIGTERM.
 // Usage: startwatch [--pid-file FILE] [--keep] PROGRAM [ARGS...]
 //   --keep      leave the program running (its pid goes to the pid file)
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 
@@ -31,6 +32,26 @@ double nowMs()
 // Drawings smaller than this are not the window's first paint (a frame line, a 1 x 1 helper).
 constexpr int kMinSide = 32;
 
+// Whether `window` is one of the program's own: its _NET_WM_PID. A window manager's frame around
+// it is a window of the root too, and is drawn (its title bar, its border) before the program
+// has painted anything.
+bool ownedBy(Display *dpy, Window window, pid_t pid)
+{
+    static const Atom wmPid = XInternAtom(dpy, "_NET_WM_PID", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    bool owned = false;
+    if (XGetWindowProperty(dpy, window, wmPid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data)
+            == Success
+        && data) {
+        owned = format == 32 && count == 1 && pid_t(*reinterpret_cast<unsigned long *>(data)) == pid;
+        XFree(data);
+    }
+    return owned;
+}
+
 // Processor time of every thread of the process so far, in milliseconds.
 double cpuMs(pid_t pid)
 {
@@ -43,7 +64,7 @@ double cpuMs(pid_t pid)
     while (dirent *t = readdir(tasks)) {
         if (t->d_name[0] == '.')
             continue;
-        char stat[128];
+        char stat[320];
         std::snprintf(stat, sizeof stat, "/proc/%d/task/%s/schedstat", int(pid), t->d_name);
         if (FILE *f = std::fopen(stat, "r")) {
             unsigned long long ns = 0;
@@ -112,12 +133,13 @@ int main(int argc, char *argv[])
             XEvent ev;
             XNextEvent(dpy, &ev);
             if (ev.type == CreateNotify && ev.xcreatewindow.parent == root && !ev.xcreatewindow.override_redirect) {
-                // Watch every new top-level window; the first large drawing into one is the paint.
+                // Watch every new top-level window; the first large drawing into one of the
+                // program's own is the paint.
                 XDamageCreate(dpy, ev.xcreatewindow.window, XDamageReportNonEmpty);
                 XFlush(dpy);
             } else if (ev.type == damageEvent + XDamageNotify) {
                 const auto &d = reinterpret_cast<const XDamageNotifyEvent &>(ev);
-                if (d.area.width >= kMinSide && d.area.height >= kMinSide) {
+                if (d.area.width >= kMinSide && d.area.height >= kMinSide && ownedBy(dpy, d.drawable, child)) {
                     painted = nowMs();
                     break;
                 }
