@@ -2,6 +2,7 @@
 // written here through the sound-file library: what it hands to the server, and what it refuses.
 #include "sound/playable.h"
 #include "sound/wavdecoder.h"
+#include "tones.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -9,27 +10,8 @@
 #include <sndfile.h>
 
 #include <cmath>
-#include <vector>
 
 namespace {
-
-// A 440 Hz tone of `frames` frames at half of full scale, in every channel.
-bool writeTone(const QString &path, int format, int rate, int channels, int frames)
-{
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = channels;
-    info.format = format;
-    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
-    if (!file)
-        return false;
-    std::vector<float> data(size_t(frames) * size_t(channels));
-    for (int f = 0; f < frames; ++f)
-        for (int c = 0; c < channels; ++c)
-            data[size_t(f * channels + c)] = 0.5f * float(std::sin(2 * M_PI * 440.0 * f / rate));
-    const bool whole = sf_writef_float(file, data.data(), frames) == frames;
-    return sf_close(file) == 0 && whole;
-}
 
 // The loudest sample, as a share of full scale.
 double peak(const wav::Sound &sound)
@@ -76,7 +58,7 @@ private slots:
         QFETCH(int, channels);
         QFETCH(int, decodedChannels);
         const QString path = m_dir.filePath(QStringLiteral("tone.wav"));
-        QVERIFY(writeTone(path, format, rate, channels, rate / 2));
+        QVERIFY(tones::writeToneFile(path, format, rate, channels, 0.5));
 
         const std::optional<wav::Sound> sound = wav::decode(path);
         QVERIFY(sound);
@@ -106,7 +88,7 @@ private slots:
         QFETCH(int, format);
         const QString path = m_dir.filePath(QStringLiteral("bad.wav"));
         if (format > 0) {
-            QVERIFY(writeTone(path, format, 22050, 1, 11025));
+            QVERIFY(tones::writeToneFile(path, format, 22050, 1, 0.5));
         } else {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -120,7 +102,7 @@ private slots:
     void noSamplesIsNotPlayable()
     {
         const QString path = m_dir.filePath(QStringLiteral("silent.wav"));
-        QVERIFY(writeTone(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 0));
+        QVERIFY(tones::writeToneFile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 0));
         QVERIFY(!soundIsPlayable(path));
     }
 

@@ -4,8 +4,11 @@
 
 #include <QFile>
 
+#include <sndfile.h>
+
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace tones {
 
@@ -55,6 +58,26 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+bool writeToneFile(const QString &path, int format, int rate, int channels, double seconds)
+{
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = format;
+    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (!file) {
+        qWarning("sf_open: %s", sf_strerror(nullptr));
+        return false;
+    }
+    const sf_count_t frames = sf_count_t(rate * seconds);
+    std::vector<float> data(size_t(frames) * size_t(channels));
+    for (sf_count_t f = 0; f < frames; ++f)
+        for (int c = 0; c < channels; ++c)
+            data[size_t(f * channels + c)] = 0.5f * float(std::sin(2 * std::numbers::pi * 440.0 * double(f) / rate));
+    const bool whole = sf_writef_float(file, data.data(), frames) == frames;
+    return sf_close(file) == 0 && whole;
 }
 
 QList<Segment> findSegments(const QByteArray &wav, const QList<int> &known)

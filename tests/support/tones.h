@@ -13,6 +13,9 @@ constexpr int kRate = 44100;
 // A 16-bit mono sine tone at half of full scale.
 QByteArray toneWav(int hz, int ms);
 bool writeFile(const QString &path, const QByteArray &bytes);
+// A 440 Hz tone at half of full scale in each of `channels`, written through libsndfile in
+// `format` (SF_FORMAT_WAV | SF_FORMAT_PCM_16, SF_FORMAT_FLAC | ..., and so on).
+bool writeToneFile(const QString &path, int format, int rate, int channels, double seconds);
 
 // One unbroken stretch of a tone in a recording; hz is the tone it matched, 0 for a sound that
 // matched none of them.

@@ -4,6 +4,7 @@
 #include "teacher/edit/sound.h"
 
 #include "lessonfixture.h"
+#include "tones.h"
 #include "platform/ioerror.h"
 #include "sound/wavdecoder.h"
 
@@ -20,31 +21,6 @@
 using namespace edit;
 
 namespace {
-// Writes a 440 Hz tone of `seconds` through libsndfile in the given format, with quiet before
-// and after it; `channels` copies of the tone.
-bool writeTone(const QString &path, int format, int rate, int channels, double seconds)
-{
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = channels;
-    info.format = format;
-    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
-    if (!file) {
-        qWarning("sf_open: %s", sf_strerror(nullptr));
-        return false;
-    }
-    const int frames = int(rate * seconds);
-    std::vector<float> data(size_t(frames) * size_t(channels));
-    for (int f = 0; f < frames; ++f) {
-        const float v = 0.5f * float(std::sin(2 * M_PI * 440.0 * f / rate));
-        for (int c = 0; c < channels; ++c)
-            data[size_t(f) * size_t(channels) + size_t(c)] = v;
-    }
-    sf_writef_float(file, data.data(), frames);
-    sf_close(file);
-    return true;
-}
-
 // Zero crossings per second over the middle of a sound, halved: its frequency.
 double frequency(const Sound &sound)
 {
@@ -121,7 +97,7 @@ void TestEditMedia::soundFilesImported()
     QFETCH(int, rate);
     QFETCH(int, channels);
     const QString path = m_tmp.filePath(name);
-    QVERIFY(writeTone(path, format, rate, channels, 1.0));
+    QVERIFY(tones::writeToneFile(path, format, rate, channels, 1.0));
     const Sound sound = importSound(path);
     QCOMPARE(sound.rate, rate);
     // Coders pad the start and end a little.
