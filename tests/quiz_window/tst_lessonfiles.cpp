@@ -162,6 +162,10 @@ void TestLessonFiles::cutPictureIsNotShown_data()
     huge[18] = '\x60', huge[19] = '\xEA', huge[22] = '\x60', huge[23] = '\xEA'; // 60 000 x 60 000
     QTest::newRow("header claims 60 000 x 60 000") << huge << false;
     QTest::newRow("not a picture") << QByteArray("BMnot a picture") << false;
+    // The extension says what the file is: a GIF picture under a bitmap's name is not read as GIF.
+    const char gif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
+                       ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+    QTest::newRow("a GIF picture") << QByteArray(gif, sizeof gif - 1) << false;
 }
 
 void TestLessonFiles::cutPictureIsNotShown()
