@@ -47,7 +47,9 @@ bool readServer(pid_t &pid, QStringList &command)
     return !command.isEmpty();
 }
 
-// A null sink loaded for one test and unloaded after it.
+// A null sink loaded for one test and unloaded after it. Like the test command's sink, it has a
+// recorder kept running from the start: a null sink nobody records renders ahead of the clock,
+// and a sound played into it then comes out late, in one block.
 class ExtraSink
 {
 public:
@@ -58,9 +60,15 @@ public:
                                              QStringLiteral("sink_name=") + name});
         if (load.waitForFinished(5000) && load.exitCode() == 0)
             m_module = QString::fromLatin1(load.readAllStandardOutput().trimmed());
+        m_keeper.setStandardOutputFile(QProcess::nullDevice());
+        m_keeper.start(QStringLiteral("parec"),
+                       {QStringLiteral("--latency-msec=20"), QStringLiteral("--device=%1.monitor").arg(name)});
+        m_keeper.waitForStarted(3000);
     }
     ~ExtraSink()
     {
+        m_keeper.kill();
+        m_keeper.waitForFinished(3000);
         if (!m_module.isEmpty())
             QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("unload-module"), m_module});
     }
@@ -70,6 +78,7 @@ public:
 private:
     QString m_name;
     QString m_module;
+    QProcess m_keeper;
 };
 
 bool setDefaultSink(const QString &name)
@@ -159,11 +168,19 @@ private slots:
         qunsetenv("PULSE_CLIENTCONFIG");
     }
 
-    // The default output changes between two questions (the player's device has rested in
-    // between, as it does three seconds after a sound): the next sound is heard at the new
-    // default only.
+    // The default output changes between two questions: the next sound is heard at the new
+    // default only, whether the player's connection has rested in between (as it does three
+    // seconds after a sound) or is still open.
+    void defaultOutputChanged_data()
+    {
+        QTest::addColumn<int>("waitMs");
+        QTest::newRow("after the connection has rested") << 3500;
+        QTest::newRow("while the connection is still open") << 0;
+    }
+
     void defaultOutputChanged()
     {
+        QFETCH(int, waitMs);
         VELGO_REQUIRE_SINK();
         QTemporaryDir dir;
         QVERIFY(tones::writeFile(dir.filePath(QStringLiteral("short.wav")), tones::toneWav(1000, 500)));
@@ -172,6 +189,7 @@ private slots:
         const QString suffix = QString::number(QCoreApplication::applicationPid());
         ExtraSink first(QStringLiteral("velgo_first_") + suffix), second(QStringLiteral("velgo_second_") + suffix);
         QVERIFY(first.loaded() && second.loaded());
+        QThread::msleep(300); // the recorders have started
 
         PulseSoundOutput player;
         auto question = [&] { player.golos(QStringLiteral("short.wav")); };
@@ -179,7 +197,8 @@ private slots:
         QVERIFY(heardOnlyAt(first, second, dir.path(), question));
 
         QVERIFY(setDefaultSink(second.name()));
-        QTest::qWait(3500); // long enough for the device to rest
+        QTest::qWait(waitMs);
+        QCOMPARE(player.hasOpenSound(), waitMs == 0);
         QVERIFY(heardOnlyAt(second, first, dir.path(), question));
 
         setDefaultSink(qEnvironmentVariable("VELGO_AUDIO_SINK"));
