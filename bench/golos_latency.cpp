@@ -112,7 +112,7 @@ int main()
     QThread::msleep(300);
 
     PulseSoundOutput player;
-    const double first = measureOnce(player, listener, tone); // opens the device
+    const double first = measureOnce(player, listener, tone); // connects to the server
     QList<double> delays;
     for (int i = 0; i < 20; ++i)
         delays.append(measureOnce(player, listener, tone));

@@ -5,16 +5,11 @@
 
 namespace picturefile {
 
-QImage readImage(const QString &path)
+QPixmap readPixmap(const QString &path)
 {
     QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
     reader.setAutoDetectImageFormat(false);
-    return reader.read();
-}
-
-QPixmap readPixmap(const QString &path)
-{
-    return QPixmap::fromImage(readImage(path));
+    return QPixmap::fromImage(reader.read());
 }
 
 } // namespace picturefile

@@ -4,7 +4,6 @@
 // half a megabyte and some milliseconds of every start.
 #pragma once
 
-#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -12,7 +11,6 @@ namespace picturefile {
 
 // The picture at `path` (a file or a compiled-in resource); null when it cannot be read as what
 // its extension says.
-QImage readImage(const QString &path);
 QPixmap readPixmap(const QString &path);
 
 } // namespace picturefile

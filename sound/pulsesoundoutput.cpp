@@ -93,7 +93,7 @@ void PulseSoundOutput::golos(const QString &name)
     auto playing = std::make_unique<Playing>();
     playing->sound = std::move(*sound);
     const wav::Sound &s = playing->sound;
-    const pa_sample_spec spec{PA_SAMPLE_S16NE, uint32_t(s.rate), uint8_t(s.channels)};
+    const pa_sample_spec layout{PA_SAMPLE_S16NE, uint32_t(s.rate), uint8_t(s.channels)};
     pa_buffer_attr buffer;
     buffer.maxlength = uint32_t(-1);
     buffer.tlength = uint32_t(std::max(1, s.rate * kAheadMs / 1000) * s.bytesPerFrame());
@@ -104,7 +104,7 @@ void PulseSoundOutput::golos(const QString &name)
     const PulseApi *pa = pulseApi();
     {
         Locked lock(m_loop);
-        playing->stream = pa->stream_new(m_context, "golos", &spec, nullptr);
+        playing->stream = pa->stream_new(m_context, "golos", &layout, nullptr);
         if (!playing->stream)
             return;
         pa->stream_set_write_callback(playing->stream, feed, playing.get());

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <pulse/pulseaudio.h>
-#include <pulse/thread-mainloop.h>
 #include <sndfile.h>
 
 struct PulseApi

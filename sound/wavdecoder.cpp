@@ -37,11 +37,10 @@ short toShort(float v)
     return short(std::clamp(std::lrint(double(v) * 32768.0), -32768L, 32767L));
 }
 
-// Appends one block of `channels`-channel frames, mixed to one channel when there are more
-// than two.
-void append(QByteArray &out, const std::vector<float> &block, sf_count_t frames, int channels)
+// Appends one block of `channels`-channel frames as `kept` channels: all of them, or one mixed
+// from them.
+void append(QByteArray &out, const std::vector<float> &block, sf_count_t frames, int channels, int kept)
 {
-    const int kept = channels <= 2 ? channels : 1;
     const qsizetype at = out.size();
     out.resize(at + qsizetype(frames * kept * 2));
     auto *to = reinterpret_cast<short *>(out.data() + at);
@@ -77,7 +76,7 @@ std::optional<wav::Sound> wav::decode(const QString &path)
         std::vector<float> block(size_t(kBlockFrames * info.channels));
         sf_count_t got = 0;
         while ((got = sf->readf_float(file, block.data(), kBlockFrames)) > 0)
-            append(sound->samples, block, got, info.channels);
+            append(sound->samples, block, got, info.channels, sound->channels);
     }
     sf->close(file);
     return sound;
