@@ -120,7 +120,7 @@ done
 mem_velgo=$(hwm_mib "$velgo")
 stop "$velgo"
 
-log "bare window and splash: peak memory"
+log "bare window and splash: peak memory, the splash's CPU while its clip plays"
 start "$bin/bare_window"
 bare=$PID
 sleep 2
@@ -132,6 +132,8 @@ stop "$bare"
 start ./splash
 splash=$PID
 sleep 5
+log "splash: 20 s of its clip"
+cpu_splash_clip=$(cpu_percent "$splash" 20)
 mem_splash=$(hwm_mib "$splash")
 stop "$splash"
 
@@ -171,6 +173,7 @@ row "peak memory, velgo after a whole exercise" "${mem_velgo} MiB, ${mem_ratio} 
 row "peak memory, splash with its clip playing" "${mem_splash} MiB, ${mem_ratio_splash} x" "<= 1.25 x" "$(verdict "$mem_ratio_splash" 1.25)"
 row "CPU, velgo waiting at the start (30 s)" "${idle_start} % of a core" "<= 0.2 %" "$(verdict "$idle_start" 0.2)"
 row "CPU, velgo waiting on a question (30 s)" "${idle_question} % of a core" "<= 0.2 %" "$(verdict "$idle_question" 0.2)"
+row "CPU, splash playing its clip (20 s)" "${cpu_splash_clip} % of a core" "<= 1 %" "$(verdict "$cpu_splash_clip" 1)"
 append_ratio=$(awk -v a="$append_huge_us" -v b="$append_small_us" 'BEGIN { printf "%.2f", a / b }')
 row "append a result, 1 KB file (median of 21)" "${append_small_us} us" "" ""
 row "append a result, 1 GB file (median of 21)" "${append_huge_us} us, ${append_ratio} x" "<= 1.2 x" "$(verdict "$append_ratio" 1.2)"

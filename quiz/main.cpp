@@ -6,6 +6,7 @@
 
 int main(int argc, char *argv[])
 {
+    VelgoApplication::keepLargeBlocksApart();
     VelgoApplication app(argc, argv);
     VelgoApplication::setTitle(QStringLiteral("Velgo"));
     setDesktopIdentity(QStringLiteral("velgo"), QStringLiteral("org.velgo.Velgo"));

@@ -23,10 +23,18 @@ velgo_start_display() {
   [ -n "$bare" ] && return 0
   (cd / && exec openbox >/dev/null 2>&1) &
   VELGO_WM_PID=$!
-  for _ in $(seq 1 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  velgo_wait_wm
+}
+
+# velgo_wait_wm: the window manager is running (it has named its check window on the root
+# window) within 10 s; until then no window can be activated or given the focus.
+velgo_wait_wm() {
+  for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
     sleep 0.1
   done
+  echo "display: no window manager on $DISPLAY" >&2
+  return 1
 }
 
 velgo_stop_display() {

@@ -15,7 +15,7 @@ packages=(
   pulseaudio pulseaudio-utils sox procps
   clang libclang-rt-14-dev
   dpkg-dev file lintian appstream desktop-file-utils
-  libxdamage-dev strace
+  libxcb1-dev libxdamage-dev strace
 )
 
 missing=()

@@ -23,7 +23,7 @@ void AnimationPlayer::open(const QString &fileName)
 {
     stop();
     m_decoder.reset();
-    m_picture = QImage();
+    m_picture = nullptr;
     update();
     m_decoder.emplace(AviClip::open(fileName));
     const qint64 ms = std::llround(m_decoder->clip().microsecondsPerFrame() / 1000.0);
@@ -56,15 +56,17 @@ void AnimationPlayer::setColor(const QColor &color)
 void AnimationPlayer::showFrame(int index)
 {
     m_frame = index;
-    m_picture = m_decoder->seek(index);
+    // The decoder's own canvas, drawn over in place: a copy kept here would make every next
+    // frame a fresh block.
+    m_picture = &m_decoder->seek(index);
     update();
 }
 
 void AnimationPlayer::paintEvent(QPaintEvent *)
 {
-    if (m_picture.isNull())
+    if (!m_picture || m_picture->isNull())
         return;
     QPainter painter(this);
-    const QPoint corner((width() - m_picture.width()) / 2, (height() - m_picture.height()) / 2);
-    painter.drawImage(corner, m_picture);
+    const QPoint corner((width() - m_picture->width()) / 2, (height() - m_picture->height()) / 2);
+    painter.drawImage(corner, *m_picture);
 }

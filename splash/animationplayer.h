@@ -37,7 +37,7 @@ private:
     void showFrame(int index);
 
     std::optional<FrameDecoder> m_decoder;
-    QImage m_picture;
+    const QImage *m_picture = nullptr; // the frame shown, in m_decoder
     QTimer m_timer;
     int m_frame = 0;
 };

@@ -1,5 +1,6 @@
 // The teacher's program: the window on a base folder (the first argument, else the one opened
 // last time), or with "--check BASE" the lesson checker alone, printing its findings.
+#include "platform/qttexts.h"
 #include "platform/velgoapplication.h"
 #include "sound/pulsesoundoutput.h"
 #include "teacher/check/checkcommand.h"
@@ -8,8 +9,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 #include <QTextStream>
 
@@ -36,10 +35,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velgo.Teacher"));
     VelgoApplication::setTitle(QStringLiteral("Velgo: учитель"));
     // The desktop's own dialogs (open folder, save file) speak the window's language.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtTexts);
+    if (QTranslator *qtTexts = russianQtTexts())
+        app.installTranslator(qtTexts);
     PulseSoundOutput sound;
     TeacherWindow window(sound, [&sound] { return sound.deviceFailed(); });
     const QStringList args = app.arguments();

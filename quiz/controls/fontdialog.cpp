@@ -1,5 +1,7 @@
 #include "quiz/controls/fontdialog.h"
 
+#include "platform/qttexts.h"
+
 #include <QFontDialog>
 #include <QFontInfo>
 
@@ -21,6 +23,7 @@ QFont asTheDialogShowsIt(const QFont &font)
 
 bool TFontDialog::Execute(QWidget *parent)
 {
+    const RussianQtTexts russian;
     QFontDialog dialog(parent);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     dialog.setCurrentFont(asTheDialogShowsIt(Font));

@@ -1,6 +1,7 @@
 #include "quiz/controls/inputbox.h"
 
 #include "platform/look.h"
+#include "platform/qttexts.h"
 #include "platform/screen.h"
 
 #include <QDialog>
@@ -16,6 +17,8 @@
 
 QString InputBox(const QString &caption, const QString &prompt, const QString &defaultText, QWidget *parent)
 {
+    // The edit field's context menu in Russian; the box's own texts are set here and stay.
+    const RussianQtTexts russian;
     QDialog box(parent);
     box.setObjectName(QStringLiteral("InputBox"));
     box.setWindowTitle(caption);

@@ -143,7 +143,9 @@ FrameDecoder::FrameDecoder(const AviClip &clip)
 void FrameDecoder::restart()
 {
     const FrameFormat &f = m_clip.format();
-    m_canvas = QImage(f.width, f.height, QImage::Format_RGB32);
+    // Every loop of the clip starts over on the same canvas.
+    if (m_canvas.size() != QSize(f.width, f.height))
+        m_canvas = QImage(f.width, f.height, QImage::Format_RGB32);
     m_canvas.fill(f.palette.isEmpty() ? qRgb(0, 0, 0) : f.palette.first());
     m_current = -1;
 }

@@ -63,6 +63,7 @@ e2e_begin() {
 e2e_display() {
   local had=${DISPLAY:-}
   velgo_start_display "$E2E_BARE" || e2e_fail "no display"
+  [ -n "$E2E_BARE" ] || velgo_wait_wm || e2e_fail "no window manager"
   [ "$DISPLAY" = "$had" ] || e2e_log "own display $DISPLAY${E2E_BARE:+, no window manager}"
 }
 
@@ -153,6 +154,21 @@ e2e_click_control() {
     $((py + $(e2e_scaled "$y") + $(e2e_scaled "$h") / 2))
 }
 
+# e2e_focus WINDOW: the window activated and holding the input focus; a key sent before that
+# goes nowhere. The window manager is asked again now and then, in case it was busy.
+e2e_focus() {
+  local win=$1 focused
+  for _ in $(seq 1 20); do
+    xdotool windowactivate "$win" 2>/dev/null || true
+    for _ in $(seq 1 10); do
+      focused=$(xdotool getwindowfocus -f 2>/dev/null || true)
+      [ "$focused" = "$win" ] && return 0
+      sleep 0.05
+    done
+  done
+  e2e_fail "window $win did not get the input focus (it is with ${focused:-nobody})"
+}
+
 # e2e_type TEXT: typed into the focused (empty) field, character by character (UTF-8 is fine).
 # xdotool maps a spare key for each letter the keyboard lacks, presses it and maps it back; the
 # program has to read the new mapping in between, or the letter is lost. A busy machine needs
@@ -227,19 +243,16 @@ e2e_quiz_load() {
   local win=$1 quiz=$2 pupil=$3 box
   e2e_click_control "$win" 0 0 16 0 81 25
   box=$(e2e_wait_window "Давайте познакомимся !" 10 "$quiz")
-  xdotool windowactivate --sync "$box" 2>/dev/null || true
+  e2e_focus "$box"
   e2e_type "$pupil"
   xdotool key Return
   e2e_wait_no_window "Давайте познакомимся !" 10 "$quiz"
 }
 
-# e2e_quiz_wrong_exercise WINDOW PID PUPIL FOLDER: a whole exercise in the quiz window, as a
-# pupil does it: the name, the first lesson, Show task, Begin, ten questions each answered with a
-# click on a cell beyond the lesson's answers (so never right, and each click judges that cell
-# once: the score is known, -100), the end; then the one result line of FOLDER/rezultat.txt is
-# checked for its format and that score.
-e2e_quiz_wrong_exercise() {
-  local win=$1 quiz=$2 pupil=$3 folder=$4 strip_y k cell column row results line pattern
+# e2e_quiz_begin WINDOW PID PUPIL: the quiz window maximized, the name typed, the first lesson of
+# the list chosen, Show task, Begin; sets STRIP_Y, the top of the bottom strip with the grid.
+e2e_quiz_begin() {
+  local win=$1 quiz=$2 pupil=$3
   for _ in $(seq 1 50); do
     xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_VERT && break
     sleep 0.1
@@ -249,7 +262,7 @@ e2e_quiz_wrong_exercise() {
   e2e_geometry "$win"
   # Panel3 (the control column) starts at the window's top left; Panel1, the bottom strip with
   # the grid, is 209 design pixels high.
-  strip_y=$((WIN_H - $(e2e_scaled 209)))
+  STRIP_Y=$((WIN_H - $(e2e_scaled 209)))
 
   # Load: the name box, then the lesson list.
   e2e_quiz_load "$win" "$quiz" "$pupil"
@@ -264,24 +277,26 @@ e2e_quiz_wrong_exercise() {
   e2e_shot task-shown
   e2e_click_control "$win" 0 0 256 112 137 41
   sleep 0.5
+}
 
-  # Answers in rows 2 and 3: no lesson used here has that many tasks. The first "Дальше" is a
-  # double click: the second click falls in the pause and is not answered.
-  for k in $(seq 0 9); do
-    e2e_click_control "$win" 0 0 256 264 153 33 # "Дальше": W.wav and a 2 s pause
-    if [ "$k" = 0 ]; then xdotool click 1; fi
-    sleep 2.4
-    cell=$((10 + k))
-    column=$((cell % 5))
-    row=$((cell / 5))
-    e2e_click_control "$win" 0 "$strip_y" $((1 + column * 151)) $((1 + row * 25)) 150 24
-    sleep 0.4
-    if [ "$k" = 0 ]; then e2e_shot question-1; fi
-  done
+# e2e_quiz_next WINDOW: a click on "Дальше" (the attention sound, then a 2 s pause).
+e2e_quiz_next() {
+  e2e_click_control "$1" 0 0 256 264 153 33
+}
 
+# e2e_quiz_cell WINDOW CELL: a click on grid cell CELL (numbered from 1, five to a row).
+e2e_quiz_cell() {
+  local column=$((($2 - 1) % 5)) row=$((($2 - 1) / 5))
+  e2e_click_control "$1" 0 "$STRIP_Y" $((1 + column * 151)) $((1 + row * 25)) 150 24
+}
+
+# e2e_quiz_end WINDOW FOLDER: the eleventh "Дальше" ends the exercise; checks that FOLDER has
+# no rezultat.txt before it and exactly one line after it, in the result line's format, and
+# sets RESULT_LINE to that line (as UTF-8) and SCORE to its score.
+e2e_quiz_end() {
+  local win=$1 folder=$2 results="" line pattern
   [ -z "$(find "$folder" -maxdepth 1 -iname rezultat.txt)" ] || e2e_fail "the exercise ended before the eleventh \"Дальше\""
-  e2e_click_control "$win" 0 0 256 264 153 33 # the eleventh "Дальше" ends the exercise
-  results=""
+  e2e_quiz_next "$win"
   for _ in $(seq 1 100); do
     results=$(find "$folder" -maxdepth 1 -iname rezultat.txt | head -n1)
     [ -n "$results" ] && break
@@ -296,7 +311,28 @@ e2e_quiz_wrong_exercise() {
   line=$(iconv -f cp1251 -t utf-8 "$results") || e2e_fail "rezultat.txt is not Windows-1251 text"
   line=${line%$'\r'}
   e2e_log "result line: $line"
-  pattern="^[^,]+,[0-9]{1,2}:[0-9]{2}:[0-9]{2}( ?[^,]*)?,${pupil}-(-?[0-9]+)  баллов\.\$"
+  pattern="^[^,]+,[0-9]{1,2}:[0-9]{2}:[0-9]{2}( ?[^,]*)?,[^,]+-(-?[0-9]+)  баллов\.\$"
   [[ $line =~ $pattern ]] || e2e_fail "the result line \"$line\" is not date,time,name-score  баллов."
-  [ "${BASH_REMATCH[2]}" = -100 ] || e2e_fail "score ${BASH_REMATCH[2]}: ten wrong answers make -100"
+  RESULT_LINE=$line SCORE=${BASH_REMATCH[2]}
+}
+
+# e2e_quiz_wrong_exercise WINDOW PID PUPIL FOLDER: a whole exercise in the quiz window, as a
+# pupil does it: the name, the first lesson, Show task, Begin, ten questions each answered with a
+# click on a cell beyond the lesson's answers (so never right, and each click judges that cell
+# once: the score is known, -100), the end; then the one result line of FOLDER/rezultat.txt is
+# checked for its format and that score.
+e2e_quiz_wrong_exercise() {
+  local win=$1 quiz=$2 pupil=$3 folder=$4 k
+  e2e_quiz_begin "$win" "$quiz" "$pupil"
+  # Answers in rows 3 and 4: no lesson used here has that many tasks.
+  for k in $(seq 0 9); do
+    e2e_quiz_next "$win"
+    sleep 2.4
+    e2e_quiz_cell "$win" $((11 + k))
+    sleep 0.4
+    if [ "$k" = 0 ]; then e2e_shot question-1; fi
+  done
+  e2e_quiz_end "$win" "$folder"
+  [[ $RESULT_LINE == *",$pupil-"* ]] || e2e_fail "the result line does not name $pupil"
+  [ "$SCORE" = -100 ] || e2e_fail "score $SCORE: ten wrong answers make -100"
 }

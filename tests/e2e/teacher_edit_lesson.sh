@@ -24,15 +24,16 @@ wait_file() {
 teacher=$!
 E2E_PIDS+=("$teacher")
 win=$(e2e_wait_window "Velgo: учитель — $base" 30 "$teacher")
-xdotool windowactivate --sync "$win" 2>/dev/null || true
 sleep 1
-xdotool key --window "$win" ctrl+3
+e2e_focus "$win"
+xdotool key ctrl+3
 sleep 0.5
 
 # A new lesson: its name typed into the box.
+e2e_focus "$win"
 xdotool key ctrl+shift+n
 box=$(e2e_wait_window "Новое занятие" 10 "$teacher")
-xdotool windowactivate --sync "$box" 2>/dev/null || true
+e2e_focus "$box"
 e2e_type "Птицы"
 xdotool key Return
 wait_file "$base/menu.txt"
@@ -40,7 +41,7 @@ sleep 0.5
 
 # add_task HINT ANSWER N: a new task typed (hint line, answer line), saved, spoken.
 add_task() {
-  xdotool windowactivate --sync "$win" 2>/dev/null || true
+  e2e_focus "$win"
   xdotool key ctrl+n
   sleep 0.4
   e2e_type "$1"
@@ -56,9 +57,10 @@ add_task() {
 add_task "Кто каркает?" "ворона" 1
 
 # Its picture, from a file chosen in the open dialog.
+e2e_focus "$win"
 xdotool key ctrl+shift+i
 dialog=$(e2e_wait_window "Картинка" 10 "$teacher")
-xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+e2e_focus "$dialog"
 sleep 0.8
 xdotool type --delay 50 -- "$E2E_TMP/bird.png"
 xdotool key Return
@@ -77,7 +79,8 @@ cmp -s "$base/Птицы/2.txt" <(cp1251 "Кто чирикает?" "вороб�
 [ ! -e "$base/Птицы/3.txt" ] || e2e_fail "a third task appeared"
 
 # Try it: the quiz starts in the base folder, a pupil plays the lesson through.
-xdotool key --window "$win" F9
+e2e_focus "$win"
+xdotool key F9
 quiz_win=$(e2e_wait_window Velgo 20)
 quiz=$(e2e_window_pid "$quiz_win")
 E2E_PIDS+=("$quiz")

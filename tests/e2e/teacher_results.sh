@@ -18,11 +18,11 @@ cp1251 "05.03.2026,9:07:03,Алёна Петрова-40  баллов." \
 teacher=$!
 E2E_PIDS+=("$teacher")
 win=$(e2e_wait_window "Velgo: учитель — $PWD" 30 "$teacher")
-xdotool windowactivate --sync "$win" 2>/dev/null || true
 sleep 1.5
 e2e_shot lessons
 
-xdotool key --window "$win" ctrl+2
+e2e_focus "$win"
+xdotool key ctrl+2
 sleep 1
 e2e_shot results-before
 
@@ -33,10 +33,12 @@ sleep 3
 e2e_shot results-after
 
 # File → Save results as CSV (Ctrl+E): the save dialog, a path typed, Enter.
-xdotool key --window "$win" ctrl+e
-e2e_wait_window "Сохранить результаты в CSV" 15 "$teacher" >/dev/null
+e2e_focus "$win"
+xdotool key ctrl+e
+dialog=$(e2e_wait_window "Сохранить результаты в CSV" 15 "$teacher")
 sleep 0.8
 e2e_shot save-dialog
+e2e_focus "$dialog"
 xdotool key ctrl+a
 xdotool type --delay 30 -- "$E2E_TMP/out.csv"
 xdotool key Return
@@ -47,7 +49,7 @@ grep -q "Пётр, 5А;-10" "$E2E_TMP/out.csv" || e2e_fail "the export lacks П�
 [ "$(head -c 3 "$E2E_TMP/out.csv" | od -An -tx1 | tr -d ' ')" = efbbbf ] || e2e_fail "the CSV has no byte-order mark"
 
 ps -p "$teacher" >/dev/null || e2e_fail "the program ended"
-xdotool windowactivate --sync "$win" 2>/dev/null || true
+e2e_focus "$win"
 xdotool key ctrl+q
 e2e_wait_exit "$teacher" 10
 e2e_log "passed"

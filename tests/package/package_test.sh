@@ -142,7 +142,7 @@ e2e_shot readonly-message
 grep -q "$readonly_base" "$E2E_TMP/readonly.log" && grep -q "$SETTINGS" "$E2E_TMP/readonly.log" \
   || e2e_fail "standard error does not name the folder and $SETTINGS: $(cat "$E2E_TMP/readonly.log")"
 xdotool search --all --pid "$pid" --name '^Привет !$' >/dev/null 2>&1 && e2e_fail "the intro started anyway"
-xdotool windowactivate --sync "$box" 2>/dev/null || true
+e2e_focus "$box"
 xdotool key Return
 e2e_wait_exit "$pid" 5
 status=0

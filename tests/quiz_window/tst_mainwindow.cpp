@@ -14,6 +14,7 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 namespace {
@@ -46,6 +47,7 @@ private slots:
     void timeBarRules();
     void timeBarWakesOnlyToRedraw();
     void fontDialogRemembersItsOwnFont();
+    void fontDialogSpeaksRussian();
     void helpShowsOneWindow();
 };
 
@@ -393,6 +395,41 @@ void TestMainWindow::fontDialogRemembersItsOwnFont()
     });
     form.Button2Click();
     QCOMPARE(started.family(), QStringLiteral("DejaVu Serif"));
+}
+
+// Qt's own texts in the font dialog are Russian; the error box's button, which the program's
+// users know as it is, stays "OK" before and after the dialog.
+void TestMainWindow::fontDialogSpeaksRussian()
+{
+    WindowFixture f;
+    TForm1 &form = f.open();
+    const auto okButtonOfErrorBox = [&] {
+        QString button;
+        ModalAnswerer answer([&](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            button = box->buttons().value(0)->text();
+            box->accept();
+        });
+        QTest::mouseClick(form.Button5, Qt::LeftButton); // nothing selected: an error box
+        return button;
+    };
+    f.load();
+    QCOMPARE(okButtonOfErrorBox(), QStringLiteral("OK"));
+
+    QString title;
+    QStringList buttons;
+    ModalAnswerer cancel([&](QWidget *w) {
+        title = w->windowTitle();
+        for (const QPushButton *b : w->findChildren<QPushButton *>())
+            buttons << b->text();
+        static_cast<QDialog *>(w)->reject();
+    });
+    form.Button2Click();
+    QVERIFY2(title != QStringLiteral("Select Font") && title.contains(QRegularExpression(QStringLiteral("[А-я]"))),
+             qPrintable(title));
+    QVERIFY2(!buttons.contains(QStringLiteral("Cancel")), qPrintable(buttons.join(u',')));
+
+    QCOMPARE(okButtonOfErrorBox(), QStringLiteral("OK"));
 }
 
 void TestMainWindow::helpShowsOneWindow()
