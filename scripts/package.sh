@@ -1,25 +1,16 @@
 #!/usr/bin/env bash
-# Builds the Debian package build-package/velgo_VERSION_ARCH.deb: the programs alone (no tests)
-# as a Release build with Debian's hardening flags, stripped and packed by CPack, then checks
-# the menu entries, the AppStream data and the package (lintian, which fails it on an error).
+# Builds the Debian package build-package/velgo_VERSION_ARCH.deb from the build the tests use
+# (build/, made with Debian's hardening flags): the programs stripped and packed by CPack; then
+# checks the menu entries, the AppStream data and the package (lintian, which fails it on an
+# error).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+bash scripts/build.sh
 out=build-package
-
-if [ ! -f "$out/build.ninja" ]; then
-  # Debian's flags for a package (stack protector, fortified functions, full RELRO, bind now);
-  # no debug information, since the programs are stripped anyway.
-  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-  CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS | sed 's/\(^\| \)-g\( \|$\)/ /')"
-  LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
-  export CXXFLAGS LDFLAGS
-  cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELGO_TESTS=OFF \
-    -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
-fi
-cmake --build "$out" -- -j"$(nproc)"
+mkdir -p "$out"
 rm -f "$out"/velgo_*.deb
-(cd "$out" && cpack -G DEB >/dev/null)
+cpack -G DEB -B "$out" --config build/CPackConfig.cmake >/dev/null
 deb=$(ls "$out"/velgo_*.deb)
 
 desktop-file-validate packaging/*.desktop

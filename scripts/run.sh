@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh
+bash scripts/build.sh ship
 root=$(pwd)
 cd build/ship
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then

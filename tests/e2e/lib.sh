@@ -19,8 +19,10 @@ e2e_fail() {
   fi
   local log
   for log in "$E2E_TMP"/*.log; do
-    [ -s "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }
-  done 2>/dev/null || true
+    [ -s "$log" ] || continue
+    echo "--- $log" >&2
+    cat "$log" >&2
+  done
   exit 1
 }
 
@@ -149,9 +151,16 @@ e2e_click() {
 # e2e_click_control WINDOW PARENT_X PARENT_Y X Y W H: a click in the middle of a control placed
 # at design X,Y with design size W × H inside a parent whose top left is at pixel PARENT_X,PARENT_Y.
 e2e_click_control() {
-  local win=$1 px=$2 py=$3 x=$4 y=$5 w=$6 h=$7
-  e2e_click "$win" $((px + $(e2e_scaled "$x") + $(e2e_scaled "$w") / 2)) \
-    $((py + $(e2e_scaled "$y") + $(e2e_scaled "$h") / 2))
+  local win=$1
+  shift
+  # shellcheck disable=SC2046
+  e2e_click "$win" $(e2e_control_xy "$@")
+}
+
+# e2e_control_xy PARENT_X PARENT_Y X Y W H: the pixel in the middle of such a control, as "X Y".
+e2e_control_xy() {
+  local px=$1 py=$2 x=$3 y=$4 w=$5 h=$6
+  echo "$((px + $(e2e_scaled "$x") + $(e2e_scaled "$w") / 2)) $((py + $(e2e_scaled "$y") + $(e2e_scaled "$h") / 2))"
 }
 
 # e2e_focus WINDOW: the window activated and holding the input focus; a key sent before that
@@ -286,8 +295,14 @@ e2e_quiz_next() {
 
 # e2e_quiz_cell WINDOW CELL: a click on grid cell CELL (numbered from 1, five to a row).
 e2e_quiz_cell() {
-  local column=$((($2 - 1) % 5)) row=$((($2 - 1) / 5))
-  e2e_click_control "$1" 0 "$STRIP_Y" $((1 + column * 151)) $((1 + row * 25)) 150 24
+  # shellcheck disable=SC2046
+  e2e_click "$1" $(e2e_quiz_cell_xy "$2")
+}
+
+# e2e_quiz_cell_xy CELL: the pixel in the middle of that cell, as "X Y".
+e2e_quiz_cell_xy() {
+  local column=$((($1 - 1) % 5)) row=$((($1 - 1) / 5))
+  e2e_control_xy 0 "$STRIP_Y" $((1 + column * 151)) $((1 + row * 25)) 150 24
 }
 
 # e2e_quiz_end WINDOW FOLDER: the eleventh "Дальше" ends the exercise; checks that FOLDER has

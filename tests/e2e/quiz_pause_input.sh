@@ -1,6 +1,7 @@
 # What a pupil does while the quiz pauses after "Дальше" is thrown away, whenever the display
-# server hands it over: clicks on cells early and late in the pause, a key on the focused button,
-# the second click of a double click. A click right after the pause counts at once.
+# server hands it over and however late the program reads it: clicks on cells early and late in
+# the pause, a key on the focused button, the second click of a double click, clicks the program
+# reads only after the pause. A click right after the pause counts at once.
 # Usage: quiz_pause_input.sh SHIP_DIR SHOTS_DIR
 . "$(dirname "$0")/lib.sh"
 e2e_begin "$1" "$2"
@@ -16,40 +17,82 @@ velgo=$E2E_PID
 win=$(e2e_wait_window Velgo 15 "$velgo")
 e2e_quiz_begin "$win" "$velgo" "Pause"
 
-# The pupil's answer, 2.6 s after "Дальше": the pause (2 s) is over by then.
+# Places worked out before, and times counted from the click on "Дальше", so that each click
+# falls where it is meant to in the 2 s pause however long the helpers take.
+read -r next_x next_y < <(e2e_control_xy 0 0 256 264 153 33)
+read -r right_x right_y < <(e2e_quiz_cell_xy 1)
+read -r wrong_x wrong_y < <(e2e_quiz_cell_xy 2)
+next() {
+  xdotool mousemove --window "$win" "$next_x" "$next_y" click 1
+  T0=$(date +%s.%N)
+}
+at() { # at SECONDS: sleeps until that long after the last click on "Дальше"
+  sleep "$(awk -v t0="$T0" -v d="$1" -v now="$(date +%s.%N)" 'BEGIN { s = t0 + d - now; print (s > 0 ? s : 0) }')"
+}
+click_wrong() { xdotool mousemove --window "$win" "$wrong_x" "$wrong_y" click 1; }
+# The pupil's answer right after the pause.
 answer() {
-  sleep "$1"
-  e2e_quiz_cell "$win" 1
+  at 2.3
+  xdotool mousemove --window "$win" "$right_x" "$right_y" click 1
   sleep 0.4
 }
 
-# 1: a wrong cell 0.3 s into the pause, another 1.8 s into it.
-e2e_quiz_next "$win"
-sleep 0.3
-e2e_quiz_cell "$win" 2
-sleep 1.5
-e2e_quiz_cell "$win" 3
-answer 0.8
+# 1: a wrong cell 0.3 s into the pause, again 1.8 s into it.
+next
+at 0.3
+click_wrong
+at 1.8
+click_wrong
+answer
 e2e_shot after-question-1
 
 # 2: "Дальше" holds the focus after its click; Space and Return on it in the pause.
 e2e_focus "$win"
-e2e_quiz_next "$win"
-sleep 0.5
+next
+at 0.5
 xdotool key space
-sleep 0.5
+at 1.0
 xdotool key Return
-answer 1.6
+answer
 
 # 3: a double click on "Дальше".
-e2e_click_control "$win" 0 0 256 264 153 33
-xdotool click --delay 120 1
-answer 2.4
+xdotool mousemove --window "$win" "$next_x" "$next_y" click --repeat 2 --delay 120 1
+T0=$(date +%s.%N)
+answer
 
-# 4 to 10: nothing in the pause.
-for _ in $(seq 4 10); do
-  e2e_quiz_next "$win"
-  answer 2.6
+# 4 and 5: wrong cells clicked while the quiz is held from 0.2 s to 2.4 s, as a loaded classroom
+# machine holds a program; when it runs again, the thread that reads its display connection is
+# the last to get the processor (the lowest class, on one core with a busy process), so the
+# clicks reach the window only after its pause has run out. They are dropped all the same.
+reader=$(grep -lx QXcbEventQueue /proc/"$velgo"/task/*/comm | head -n1 | cut -d/ -f5)
+[ -n "$reader" ] || e2e_fail "the quiz has no display-reading thread"
+taskset -a -p -c 0 "$velgo" >/dev/null
+chrt -i -p 0 "$reader"
+taskset -c 0 yes >/dev/null &
+busy=$!
+E2E_PIDS+=("$busy")
+for _ in 4 5; do
+  next
+  at 0.2
+  kill -STOP "$velgo"
+  at 0.3
+  click_wrong
+  at 1.8
+  click_wrong
+  at 2.4
+  kill -CONT "$velgo"
+  at 3.2
+  xdotool mousemove --window "$win" "$right_x" "$right_y" click 1
+  sleep 0.6
+done
+kill "$busy"
+chrt -o -p 0 "$reader"
+taskset -a -p -c "0-$(($(nproc) - 1))" "$velgo" >/dev/null
+
+# 6 to 10: nothing in the pause.
+for _ in $(seq 6 10); do
+  next
+  answer
 done
 
 # A click that counted in a pause would have cost 10 points (a wrong cell) or a question (a
