@@ -1,9 +1,11 @@
 #include "platform/sharedfile.h"
 
 #include "platform/files.h"
+#include "platform/folderaccess.h"
 #include "platform/ioerror.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <chrono>
@@ -59,7 +61,9 @@ SharedFile SharedFile::openForWriting(const QString &path, bool create, int lock
 {
     const QByteArray name = files::nativePath(path);
     int fd = create ? openFile(name, O_CREAT | O_EXCL) : -1;
-    if (fd < 0 && (!create || errno == EEXIST))
+    if (fd >= 0)
+        folderaccess::shareLikeFolder(fd, QFileInfo(path).path()); // only a file made here
+    else if (!create || errno == EEXIST)
         fd = openFile(name, 0);
     if (fd < 0)
         throw InOutError::fromErrno(errno);

@@ -3,14 +3,19 @@
 # and leak detection (build-asan) and runs them there. The end-to-end tests (whole programs on X,
 # slowed several times over) and the sound-timing test (sound_golos, which measures milliseconds at
 # the sink) run only in the plain build.
+# Usage: sanitize.sh [build|test]   (both when neither is given)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-if [ ! -f build-asan/build.ninja ]; then
-  cmake -S . -B build-asan -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELGO_SANITIZE=ON >/dev/null
+step=${1:-all}
+if [ "$step" != test ]; then
+  launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  if [ ! -f build-asan/build.ninja ]; then
+    cmake -S . -B build-asan -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELGO_SANITIZE=ON >/dev/null
+  fi
+  cmake --build build-asan -- -j"$(nproc)"
 fi
-cmake --build build-asan -- -j"$(nproc)"
+[ "$step" != build ] || exit 0
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

@@ -9,19 +9,27 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
 
+# The sanitizer build goes on beside the tests at the lowest priority, so it takes only the
+# processor time they leave (the end-to-end and sound tests mostly wait); its tests run last.
+mkdir -p build
+setsid nice -n 19 bash scripts/sanitize.sh build >build/sanitize-build.log 2>&1 &
+sanitize_build=$! # its own process group, so that all of it can be stopped
+
 . scripts/display.sh
 . scripts/pulse.sh
 velgo_start_display
 velgo_start_pulse
-trap 'velgo_stop_pulse; velgo_stop_display' EXIT
+trap 'kill -- -"$sanitize_build" 2>/dev/null || true; velgo_stop_pulse; velgo_stop_display' EXIT
 
 bash scripts/fuzz.sh
 
 (cd build && ctest --output-on-failure -j2 --timeout 600)
 
-# The Debian package, packed from the build the tests ran on: checked, then installed, started,
+# The Debian packages, packed from the build the tests ran on: checked, then installed, started,
 # and removed again on this machine (screenshots in build-package/shots).
 bash scripts/package.sh
-bash tests/package/package_test.sh build-package/velgo_*.deb build-package/shots
+bash tests/package/package_test.sh build-package/velgo_*.deb build-package/velgo-teacher_*.deb build-package/shots \
+  build/tests/quiz/quiz_appender
 
-bash scripts/sanitize.sh
+wait "$sanitize_build" || { cat build/sanitize-build.log; echo "test: the sanitizer build failed" >&2; exit 1; }
+bash scripts/sanitize.sh test

@@ -72,7 +72,18 @@ int main(int argc, char *argv[])
         return 1;
     }
     const QByteArray path = QFile::encodeName(QStringLiteral(VELGO_PROGRAM_DIR "/") + program);
-    ::execl(path.constData(), path.constData(), static_cast<char *>(nullptr));
+    // The teacher's program comes in a package of its own, which a pupil's machine goes without.
+    if (program == QLatin1String("velgo-teacher") && ::access(path.constData(), X_OK) != 0) {
+        tell(QStringLiteral("Программа учителя не установлена на этом компьютере: установите пакет velgo-teacher."),
+             argc, argv);
+        return 1;
+    }
+    // The intro finds everything in its current folder; the teacher's program is told the folder,
+    // or it would open the one it had last time.
+    if (program == QLatin1String("velgo-teacher"))
+        ::execl(path.constData(), path.constData(), folder.constData(), static_cast<char *>(nullptr));
+    else
+        ::execl(path.constData(), path.constData(), static_cast<char *>(nullptr));
     tell(QStringLiteral("Не удалось запустить %1: %2. Переустановите пакет velgo.")
              .arg(QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(errno))),
          argc, argv);

@@ -1,5 +1,6 @@
 #include "teacher/edit/filelayer.h"
 
+#include "platform/folderaccess.h"
 #include "platform/folderexchange.h"
 
 #include <QDir>
@@ -13,6 +14,13 @@ namespace {
 [[noreturn]] void fail(const QString &what, const QString &path)
 {
     throw AppError(QStringLiteral("%1: %2").arg(what, QDir::toNativeSeparators(path)));
+}
+
+// Whoever may read the base folder may read the lessons made in it: pupils' accounts are not
+// the teacher's.
+void readableInFolder(const QString &path)
+{
+    folderaccess::readableLikeFolder(path, QFileInfo(path).path());
 }
 } // namespace
 
@@ -39,6 +47,7 @@ void FileLayer::writeFile(const QString &path, const QByteArray &bytes)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         fail(QStringLiteral("Не удалось записать файл"), path);
+    readableInFolder(path);
 }
 
 void FileLayer::copyFile(const QString &from, const QString &to)
@@ -52,6 +61,7 @@ void FileLayer::copyFile(const QString &from, const QString &to)
     QSaveFile file(to);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         fail(QStringLiteral("Не удалось записать файл"), to);
+    readableInFolder(to);
 }
 
 void FileLayer::rename(const QString &from, const QString &to)
@@ -73,6 +83,7 @@ void FileLayer::makeFolder(const QString &path)
     step();
     if (!QDir().mkpath(path))
         fail(QStringLiteral("Не удалось создать папку"), path);
+    readableInFolder(path);
 }
 
 void FileLayer::removeFolderTree(const QString &path)

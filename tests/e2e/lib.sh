@@ -326,7 +326,8 @@ e2e_quiz_end() {
   line=$(iconv -f cp1251 -t utf-8 "$results") || e2e_fail "rezultat.txt is not Windows-1251 text"
   line=${line%$'\r'}
   e2e_log "result line: $line"
-  pattern="^[^,]+,[0-9]{1,2}:[0-9]{2}:[0-9]{2}( ?[^,]*)?,[^,]+-(-?[0-9]+)  баллов\.\$"
+  # The name cannot end in a hyphen here, so "Vova--100" reads as Vova and -100.
+  pattern="^[^,]+,[0-9]{1,2}:[0-9]{2}:[0-9]{2}( ?[^,]*)?,[^,]*[^,-]-(-?[0-9]+)  баллов\.\$"
   [[ $line =~ $pattern ]] || e2e_fail "the result line \"$line\" is not date,time,name-score  баллов."
   RESULT_LINE=$line SCORE=${BASH_REMATCH[2]}
 }

@@ -1,19 +1,28 @@
 #!/usr/bin/env bash
-# The Debian package on this machine, as a school would meet it: installed with apt-get, the
-# launcher started from the menu's command with a fresh home folder (intro, then the installed
-# quiz in ~/Velgo, listing the sample lessons), started again (the teacher's menu.txt kept), with
-# VELGO_BASE, and with /etc/velgo/base naming a folder the user cannot write (the message), then
-# removed, leaving nothing but the base folders. Needs root.
-# Usage: package_test.sh DEB SHOTS_DIR
+# The Debian packages on this machine, as a school would meet them: the pupil's package `velgo`
+# installed alone with apt-get, the launcher started from the menu's command with a fresh home
+# folder (intro, then the installed quiz in ~/Velgo, where a whole exercise is played), started
+# again (the teacher's menu.txt kept), with VELGO_BASE, and with /etc/velgo/base naming a folder
+# the user cannot write (the message); then the teacher's package added and its program started;
+# then both removed, leaving nothing but the base folders. With APPENDER (a program that appends
+# a result line through the quiz's own code), also a classroom's shared folder used by two
+# pupil accounts. Needs root.
+# Usage: package_test.sh DEB TEACHER_DEB SHOTS_DIR [APPENDER]
 . "$(dirname "$0")/../e2e/lib.sh"
 E2E_NAME=package
 deb=$(realpath "$1")
-E2E_SHOTS=$2
+teacher_deb=$(realpath "$2")
+E2E_SHOTS=$3
+appender=${4:-}
+CLASS_USERS=()
 SETTINGS=/etc/velgo/base
 INSTALLED=""
 WROTE_SETTINGS=""
 
 package_cleanup() {
+  local user
+  for user in "${CLASS_USERS[@]}"; do userdel "$user" 2>/dev/null || true; done
+  [ ${#CLASS_USERS[@]} -gt 0 ] && groupdel velgo-class 2>/dev/null
   [ -n "$WROTE_SETTINGS" ] && rm -f "$SETTINGS" && rmdir --ignore-fail-on-non-empty "$(dirname "$SETTINGS")"
   [ -n "$INSTALLED" ] && dpkg -s velgo >/dev/null 2>&1 && apt_get remove velgo
   e2e_cleanup
@@ -26,12 +35,13 @@ apt_get() {
     || { cat "$E2E_TMP/apt.log" >&2; return 1; }
 }
 
-# launch NAME [VAR=VALUE...]: /usr/bin/velgo as the menu starts it (from /), with that environment;
-# its pid (the intro's, which the launcher becomes) goes to E2E_PID.
+# launch NAME [VAR=VALUE...] [--teacher]: /usr/bin/velgo as the menu starts it (from /), with that
+# environment; its pid (the intro's, which the launcher becomes) goes to E2E_PID.
 launch() {
-  local name=$1
+  local name=$1 args=()
   shift
-  (cd / && exec env "$@" /usr/bin/velgo) >"$E2E_TMP/$name.log" 2>&1 &
+  [ "${*: -1}" = --teacher ] && args=(--teacher) && set -- "${@:1:$#-1}"
+  (cd / && exec env "$@" /usr/bin/velgo "${args[@]}") >"$E2E_TMP/$name.log" 2>&1 &
   E2E_PID=$!
   E2E_PIDS+=("$E2E_PID")
 }
@@ -65,6 +75,10 @@ flock 9
 e2e_log "installing $deb"
 INSTALLED=yes
 apt_get install "$deb"
+# The pupil's machine gets neither the teacher's program nor what only that needs.
+[ ! -e /usr/lib/velgo/velgo-teacher ] || e2e_fail "the pupil's package holds the teacher's program"
+depends=$(dpkg-query -W -f='${Depends}' velgo)
+grep -q -i -E 'charts|sdl|espeak' <<<"$depends" && e2e_fail "the pupil's package depends on the teacher's libraries: $depends"
 for f in /usr/bin/velgo /usr/lib/velgo/velgo /usr/lib/velgo/splash; do
   [ -x "$f" ] || e2e_fail "$f is not installed"
   sections=$(readelf -S "$f")
@@ -100,11 +114,10 @@ E2E_PIDS+=("$velgo")
 [ "$(readlink "/proc/$velgo/cwd")" = "$home/Velgo" ] || e2e_fail "the quiz runs in $(readlink "/proc/$velgo/cwd")"
 sleep 1
 e2e_shot first-start-quiz
-# "Загрузка" and a name: the lesson list shows the sample's lessons from ~/Velgo.
-e2e_quiz_load "$quiz" "$velgo" "Ира"
-sleep 0.5
-e2e_shot first-start-lessons
+# A whole exercise on the sample's first lesson in ~/Velgo; its line goes to ~/Velgo/rezultat.txt.
+e2e_quiz_wrong_exercise "$quiz" "$velgo" "Ира" "$home/Velgo"
 stop "$velgo"
+rm "$home/Velgo/rezultat.txt"
 
 # Second start: the teacher's own menu.txt stays as it is.
 printf 'Животные\r\n' | iconv -f UTF-8 -t CP1251 >"$home/Velgo/menu.txt"
@@ -152,13 +165,61 @@ rm -f "$SETTINGS"
 rmdir --ignore-fail-on-non-empty "$(dirname "$SETTINGS")"
 WROTE_SETTINGS=""
 
-# Removal takes every file of the package and leaves the base folders.
-dpkg -L velgo >"$E2E_TMP/files"
-apt_get remove velgo
+# A classroom: a group, two pupil accounts, a setgid folder the group may write, named in
+# /etc/velgo/base. Each pupil, with a strict umask, appends a result line through the quiz's own
+# code; the second pupil can write to the file the first one made.
+if [ -n "$appender" ]; then
+  groupadd velgo-class
+  for user in velgo-pupil1 velgo-pupil2; do
+    useradd -M -N -g velgo-class -s /usr/sbin/nologin "$user"
+    CLASS_USERS+=("$user")
+  done
+  shared=$E2E_TMP/class
+  mkdir "$shared"
+  chgrp velgo-class "$shared"
+  chmod 2770 "$shared"
+  mkdir -p "$(dirname "$SETTINGS")"
+  WROTE_SETTINGS=yes
+  echo "$shared" >"$SETTINGS"
+  install -m 755 "$appender" "$E2E_TMP/appender"
+  base=$(head -n1 "$SETTINGS")
+  for n in 1 2; do
+    line="15.12.2026,10:00:0$n,Ученик $n-20  баллов."
+    out=$(runuser -u "velgo-pupil$n" -- sh -c 'umask 077; exec "$@"' sh "$E2E_TMP/appender" append "$base/rezultat.txt" "$line" 2>&1) \
+      || e2e_fail "pupil $n could not append: $out"
+    e2e_log "pupil $n appended: $line"
+  done
+  lines=$(iconv -f cp1251 -t utf-8 "$shared/rezultat.txt" | tr -d '\r')
+  [ "$lines" = $'15.12.2026,10:00:01,Ученик 1-20  баллов.\n15.12.2026,10:00:02,Ученик 2-20  баллов.' ] \
+    || e2e_fail "the shared results file holds: $lines"
+  [ "$(stat -c '%a %U %G' "$shared/rezultat.txt")" = "660 velgo-pupil1 velgo-class" ] \
+    || e2e_fail "the shared results file is $(stat -c '%a %U %G' "$shared/rezultat.txt")"
+  rm -f "$SETTINGS"
+  rmdir --ignore-fail-on-non-empty "$(dirname "$SETTINGS")"
+  WROTE_SETTINGS=""
+fi
+
+# Without the teacher's package, "velgo --teacher" says what to install.
+launch no-teacher HOME="$other" VELGO_BASE="$classroom" DISPLAY= --teacher
+e2e_wait_exit "$E2E_PID" 5
+grep -q velgo-teacher "$E2E_TMP/no-teacher.log" || e2e_fail "velgo --teacher without the package: $(cat "$E2E_TMP/no-teacher.log")"
+
+# The teacher's package added: its program starts from the launcher in the base folder.
+apt_get install "$teacher_deb"
+[ -x /usr/lib/velgo/velgo-teacher ] || e2e_fail "the teacher's package did not install its program"
+launch teacher HOME="$other" VELGO_BASE="$classroom" XDG_CONFIG_HOME="$E2E_TMP/config" --teacher
+e2e_wait_window "Velgo: учитель — $classroom" 30 "$E2E_PID" >/dev/null
+sleep 1
+e2e_shot teacher
+stop "$E2E_PID"
+
+# Removal takes every file of both packages and leaves the base folders.
+{ dpkg -L velgo; dpkg -L velgo-teacher; } >"$E2E_TMP/files"
+apt_get remove velgo velgo-teacher
 INSTALLED=""
 left=$(while read -r f; do [ -d "$f" ] || [ ! -e "$f" ] || echo "$f"; done <"$E2E_TMP/files")
 [ -z "$left" ] || e2e_fail "left after removal: $left"
-for d in /usr/lib/velgo /usr/share/velgo /usr/share/doc/velgo; do
+for d in /usr/lib/velgo /usr/share/velgo /usr/share/doc/velgo /usr/share/doc/velgo-teacher; do
   [ ! -e "$d" ] || e2e_fail "$d is still there after removal"
 done
 cmp -s "$home/Velgo/menu.txt" "$E2E_TMP/menu.txt" && [ -d "$classroom/Животные" ] \

@@ -107,10 +107,52 @@ private slots:
     void appendRules();
     void failureLosesNothing_data();
     void failureLosesNothing();
+    void newFileSharedLikeItsFolder_data();
+    void newFileSharedLikeItsFolder();
     void briefLockIsWaitedFor();
     void writersAtTheSameMoment();
     void costDoesNotGrowWithTheFile();
 };
+
+// A classroom's accounts share one base folder: the results file the first pupil makes gets the
+// reading and writing the folder gives its group and others, whatever that pupil's umask; a
+// file that is there already keeps its mode.
+void TestResultsFile::newFileSharedLikeItsFolder_data()
+{
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("folder");
+    QTest::addColumn<int>("existing"); // mode of a file already there, 0 for none
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("group folder, usual umask") << 022 << 02770 << 0 << 0660;
+    QTest::newRow("group folder, strict umask") << 077 << 02770 << 0 << 0660;
+    QTest::newRow("open folder") << 022 << 0777 << 0 << 0666;
+    QTest::newRow("private folder, loose umask") << 0 << 0755 << 0 << 0644;
+    QTest::newRow("owner's folder only") << 022 << 0700 << 0 << 0600;
+    QTest::newRow("existing file kept") << 022 << 02770 << 0640 << 0640;
+}
+
+void TestResultsFile::newFileSharedLikeItsFolder()
+{
+    QFETCH(int, umask);
+    QFETCH(int, folder);
+    QFETCH(int, existing);
+    QFETCH(int, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rezultat.txt"));
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), mode_t(folder)), 0);
+    if (existing) {
+        QVERIFY(writeAll(path, "old\r\n"));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(existing)), 0);
+    }
+    const mode_t before = ::umask(mode_t(umask));
+    const QString error = append(path, QStringLiteral("A"));
+    ::umask(before);
+    QCOMPARE(error, QString());
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), expected);
+}
 
 void TestResultsFile::appendRules_data()
 {

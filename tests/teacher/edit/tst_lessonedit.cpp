@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace edit;
 
 namespace {
@@ -69,6 +71,7 @@ private slots:
     void renumberingWithoutOneStepSwap();
     void renumberingInterruptedAtEachStep_data();
     void renumberingInterruptedAtEachStep();
+    void readableByWhoeverReadsTheBase();
 
 private:
     std::unique_ptr<QTemporaryDir> m_tmp;
@@ -335,4 +338,22 @@ void TestLessonEdit::renumberingInterruptedAtEachStep()
 }
 
 QTEST_GUILESS_MAIN(TestLessonEdit)
+// A teacher with a strict umask still makes lessons the pupils' accounts can read, where the base
+// folder lets them read; nothing more is given.
+void TestLessonEdit::readableByWhoeverReadsTheBase()
+{
+    const auto modeOf = [](const QString &path) {
+        struct stat st;
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    QCOMPARE(::chmod(QFile::encodeName(m_base).constData(), 02750), 0);
+    const mode_t before = ::umask(077);
+    Menu(m_base).createLesson(QStringLiteral("Птицы"));
+    LessonTasks(m_base + QStringLiteral("/Птицы")).addTask({QStringLiteral("ворона")});
+    ::umask(before);
+    QCOMPARE(modeOf(m_base + QStringLiteral("/Птицы")), 02750);
+    QCOMPARE(modeOf(m_base + QStringLiteral("/Птицы/1.txt")), 0640);
+    QCOMPARE(modeOf(lesson::menuPath(m_base)), 0640);
+}
+
 #include "tst_lessonedit.moc"
