@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: each fuzz target for a short while, then
-# unit and widget tests offscreen, audio tests against a PulseAudio server of its own, and
-# end-to-end tests on a virtual X display; the Debian package packed from the same build,
+# Installs what is missing, builds, and runs every test: unit and widget tests offscreen, audio
+# tests against a PulseAudio server of its own, and end-to-end tests on a virtual X display, with
+# each fuzz target running a short while beside them; the Debian packages packed from the same build,
 # installed, run and removed; last the unit and widget tests again, built with the sanitizers
 # (scripts/sanitize.sh).
 set -euo pipefail
@@ -21,9 +21,15 @@ velgo_start_display
 velgo_start_pulse
 trap 'kill -- -"$sanitize_build" 2>/dev/null || true; velgo_stop_pulse; velgo_stop_display' EXIT
 
-bash scripts/fuzz.sh
+# Each fuzz target runs for a while beside the tests, at the lowest priority too; a finding
+# fails the test command once the tests are done.
+setsid nice -n 19 bash scripts/fuzz.sh >build/fuzz.log 2>&1 &
+fuzz=$!
+trap 'kill -- -"$fuzz" -"$sanitize_build" 2>/dev/null || true; velgo_stop_pulse; velgo_stop_display' EXIT
 
 (cd build && ctest --output-on-failure -j2 --timeout 600)
+wait "$fuzz" || { cat build/fuzz.log; echo "test: a fuzz target failed" >&2; exit 1; }
+cat build/fuzz.log
 
 # The Debian packages, packed from the build the tests ran on: checked, then installed, started,
 # and removed again on this machine (screenshots in build-package/shots).
