@@ -2,8 +2,11 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QInputEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
 #ifdef VELGO_HAVE_XCB
@@ -38,38 +41,13 @@ bool isInput(QEvent::Type type)
     }
 }
 
-// Whether a display server's event is the pupil's input: a key, a button, a pointer move or a
-// touch, in the core protocol or in the input extension (XI2), which Qt reads pointers and
-// touches through.
-#ifdef VELGO_HAVE_XCB
-bool isRawInput(const xcb_generic_event_t *event, quint8 inputExtension)
-{
-    switch (event->response_type & 0x7F) {
-    case XCB_KEY_PRESS:
-    case XCB_KEY_RELEASE:
-    case XCB_BUTTON_PRESS:
-    case XCB_BUTTON_RELEASE:
-    case XCB_MOTION_NOTIFY: return true;
-    case XCB_GE_GENERIC: {
-        const auto *generic = reinterpret_cast<const xcb_ge_generic_event_t *>(event);
-        if (!inputExtension || generic->extension != inputExtension)
-            return false;
-        // XI_KeyPress .. XI_Motion are 2 to 6; XI_TouchBegin .. XI_TouchEnd are 18 to 20.
-        return (generic->event_type >= 2 && generic->event_type <= 6)
-               || (generic->event_type >= 18 && generic->event_type <= 20);
-    }
-    default: return false;
-    }
-}
-#endif
-
-// Stands between the window system and the widgets during a pause: it drops every click, key,
-// wheel turn and touch. On X, input travels through the display server's socket and a reader
-// thread in Qt, so when a pause ends nothing in the program can tell whether everything the
-// pupil did before that moment has come in. So at the end the gate sends the server a request
-// (a property change on one of the program's windows) and drops the server's input events
-// stamped with an earlier request number, before Qt makes anything of them, however late they
-// are read. Input after it, and input that does not come from the server, goes through.
+// Stands between the window system and the widgets once the program has made its first pause.
+// While closed it drops every click, key, wheel turn and touch. When a pause ends on X, the
+// program cannot know from Qt's queue whether the display server has sent everything the pupil
+// did before that moment: the events travel through the server's socket and a reader thread. So
+// the gate asks the server for its time (a property change on one of our windows comes back as
+// an event stamped with the server's clock, and after every event the server generated before
+// it) and from then on drops exactly the input stamped no later than that.
 class InputGate : public QObject, public QAbstractNativeEventFilter
 {
 public:
@@ -86,54 +64,68 @@ public:
     void close()
     {
         m_closed = true;
-        m_asked = false;
-        if (!m_serverInputClosed && connectServer()) {
-            m_serverInputClosed = true;
-            QCoreApplication::instance()->eventDispatcher()->installNativeEventFilter(this);
-        }
+        m_haveEnd = false;
     }
 
-    // The pause is over. What Qt queued before and during it is fetched and dropped; it comes in
-    // two rounds (raw events first, then the input events made of them). A timer that fell due
-    // in the pause skips that tick, as it would have had the program been waiting.
+    // The pause is over: what the window system queued meanwhile is fetched and dropped. A timer
+    // that fell due in the pause skips that tick, as it would have had the program been waiting.
     void reopen()
     {
         m_dropTicks = true;
-        for (int round = 0; round < 3; ++round)
-            QCoreApplication::processEvents();
+        if (!askServerTime()) {
+            // No display server to ask: what was queued comes in two rounds (raw events first,
+            // then the input events made of them).
+            for (int round = 0; round < 3; ++round)
+                QCoreApplication::processEvents();
+        } else {
+            QEventLoop loop;
+            m_waiting = &loop;
+            QObject::connect(&m_deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+            QCoreApplication::instance()->eventDispatcher()->installNativeEventFilter(this);
+            m_deadline.start(1000);
+            loop.exec();
+            m_deadline.stop();
+            QCoreApplication::instance()->eventDispatcher()->removeNativeEventFilter(this);
+            QObject::disconnect(&m_deadline, nullptr, &loop, nullptr);
+            m_waiting = nullptr;
+        }
         m_dropTicks = false;
         m_closed = false;
-        if (m_serverInputClosed && !askServer())
-            openToServer();
     }
 
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Timer)
-            return m_dropTicks;
-        return m_closed && isInput(event->type());
+            return m_dropTicks && watched != &m_deadline;
+        if (!isInput(event->type()))
+            return false;
+        if (m_closed)
+            return true;
+        if (!m_haveEnd || !event->isInputEvent())
+            return false;
+        // The server's clock is 32 bits of milliseconds and wraps after 49 days.
+        const auto stamp = quint32(static_cast<QInputEvent *>(event)->timestamp());
+        return qint32(stamp - m_end) <= 0;
     }
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
     {
 #ifdef VELGO_HAVE_XCB
-        if (!m_serverInputClosed || eventType != "xcb_generic_event_t")
+        if (eventType != "xcb_generic_event_t")
             return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        // Each event carries the number of the program's last request the server had handled
-        // when it made the event (16 bits, counting on).
-        const bool afterRequest = m_asked && qint16(quint16(event->sequence - m_request)) >= 0;
-        const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-        if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY && notify->atom == m_atom) {
-            if (afterRequest)
-                openToServer();
-            return true;
-        }
-        if (!isRawInput(event, m_inputExtension))
+        if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
             return false;
-        if (afterRequest)
-            openToServer(); // input comes in order: nothing from before can follow
-        return !afterRequest;
+        const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (notify->atom != m_atom || notify->window != m_window)
+            return false;
+        m_end = notify->time;
+        m_haveEnd = true;
+        // Input stamped later is the pupil's again, even if Qt has it queued already.
+        m_closed = false;
+        if (m_waiting)
+            m_waiting->quit();
+        return true;
 #else
         Q_UNUSED(eventType);
         Q_UNUSED(message);
@@ -142,92 +134,51 @@ public:
     }
 
 private:
-    explicit InputGate(QObject *parent) : QObject(parent) {}
+    explicit InputGate(QObject *parent) : QObject(parent) { m_deadline.setSingleShot(true); }
 
-#ifdef VELGO_HAVE_XCB
-    static xcb_connection_t *connection()
+    // Sends the request whose answer carries the server's time; false where there is no X.
+    bool askServerTime()
     {
+#ifdef VELGO_HAVE_XCB
         auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        return x11 ? x11->connection() : nullptr;
-    }
-#endif
-
-    // On X: the atom of the question and the input extension's number, asked once; false where
-    // there is no X.
-    bool connectServer()
-    {
-#ifdef VELGO_HAVE_XCB
-        xcb_connection_t *c = connection();
-        if (!c)
+        xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+        if (!connection)
             return false;
-        if (!m_atom) {
-            static const char name[] = "_VELGO_PAUSE_END";
-            static const char extension[] = "XInputExtension";
-            const auto atomCookie = xcb_intern_atom(c, 0, std::strlen(name), name);
-            const auto extensionCookie = xcb_query_extension(c, std::strlen(extension), extension);
-            xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(c, atomCookie, nullptr);
-            xcb_query_extension_reply_t *input = xcb_query_extension_reply(c, extensionCookie, nullptr);
-            if (atom)
-                m_atom = atom->atom;
-            if (input && input->present)
-                m_inputExtension = input->major_opcode;
-            std::free(atom);
-            std::free(input);
-        }
-        return m_atom != 0;
-#else
-        return false;
-#endif
-    }
-
-    // Sends the request after which the server's input is the pupil's again; false where it
-    // cannot be sent.
-    bool askServer()
-    {
-#ifdef VELGO_HAVE_XCB
-        xcb_connection_t *c = connection();
-        xcb_window_t window = 0;
-        for (QWindow *w : QGuiApplication::topLevelWindows()) {
-            if (w->handle()) {
-                window = xcb_window_t(w->winId());
+        m_window = 0;
+        for (QWindow *window : QGuiApplication::topLevelWindows()) {
+            if (window->handle()) {
+                m_window = xcb_window_t(window->winId());
                 break;
             }
         }
-        if (!c || !window)
+        if (!m_window)
             return false;
-        // Appending nothing changes nothing but still makes the server tell the window's owner,
-        // which ends the watch.
-        const xcb_void_cookie_t request =
-            xcb_change_property(c, XCB_PROP_MODE_APPEND, window, m_atom, XCB_ATOM_CARDINAL, 32, 0, nullptr);
-        xcb_flush(c);
-        m_request = quint16(request.sequence);
-        m_asked = true;
+        if (!m_atom) {
+            static const char name[] = "_VELGO_PAUSE_END";
+            xcb_intern_atom_reply_t *reply =
+                xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+            if (!reply)
+                return false;
+            m_atom = reply->atom;
+            std::free(reply);
+        }
+        // Appending nothing changes nothing but still makes the server tell the window's owner.
+        xcb_change_property(connection, XCB_PROP_MODE_APPEND, m_window, m_atom, XCB_ATOM_CARDINAL, 32, 0, nullptr);
+        xcb_flush(connection);
         return true;
 #else
         return false;
 #endif
     }
 
-    // The server's input goes through again; the filter comes off once the event it is looking
-    // at has been dealt with.
-    void openToServer()
-    {
-        m_serverInputClosed = false;
-        QMetaObject::invokeMethod(
-            this, [this] {
-                if (!m_serverInputClosed)
-                    QCoreApplication::instance()->eventDispatcher()->removeNativeEventFilter(this);
-            },
-            Qt::QueuedConnection);
-    }
-
     bool m_closed = false;
     bool m_dropTicks = false;
-    bool m_serverInputClosed = false;
-    bool m_asked = false;
-    quint16 m_request = 0;
+    bool m_haveEnd = false;
+    quint32 m_end = 0;
     quint32 m_atom = 0;
-    quint8 m_inputExtension = 0;
+    quint32 m_window = 0;
+    QTimer m_deadline;
+    QEventLoop *m_waiting = nullptr;
 };
 
 } // namespace
