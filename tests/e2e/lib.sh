@@ -341,9 +341,11 @@ e2e_quiz_wrong_exercise() {
   local win=$1 quiz=$2 pupil=$3 folder=$4 k
   e2e_quiz_begin "$win" "$quiz" "$pupil"
   # Answers in rows 3 and 4: no lesson used here has that many tasks.
+  # The click comes well after the 2 s pause: on a loaded machine the pause starts and ends late,
+  # and a click in it is dropped, as it should be.
   for k in $(seq 0 9); do
     e2e_quiz_next "$win"
-    sleep 2.4
+    sleep 3
     e2e_quiz_cell "$win" $((11 + k))
     sleep 0.4
     if [ "$k" = 0 ]; then e2e_shot question-1; fi
