@@ -2,7 +2,7 @@
 // sound on the test audio server's sink (VELGO_AUDIO_SINK, started by scripts/pulse.sh), as
 // the median of 20 calls. The sink's monitor is read live, so each figure also holds the
 // monitor's own capture delay (a 10 ms fragment at most).
-#include "sound/pulsesoundoutput.h"
+#include "sound/voiceplayer.h"
 #include "tones.h"
 
 #include <QElapsedTimer>
@@ -78,7 +78,7 @@ private:
 };
 
 // The call-to-sink delay in milliseconds, or a negative number when nothing was heard.
-double measureOnce(PulseSoundOutput &player, MonitorListener &listener, const QString &tone)
+double measureOnce(VoicePlayer &player, MonitorListener &listener, const QString &tone)
 {
     listener.arm();
     const qint64 called = Clock::now().time_since_epoch().count();
@@ -111,7 +111,7 @@ int main()
         QThread::msleep(10);
     QThread::msleep(300);
 
-    PulseSoundOutput player;
+    VoicePlayer player;
     const double first = measureOnce(player, listener, tone); // connects to the server
     QList<double> delays;
     for (int i = 0; i < 20; ++i)

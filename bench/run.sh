@@ -13,13 +13,14 @@ cmake --build build --target velgo splash ship_sample bare_window startwatch ste
 root=$(pwd)
 bin=$root/build/bench
 . scripts/display.sh
-. scripts/pulse.sh
+. scripts/pipewire.sh
 work=$(mktemp -d /tmp/velgo-bench.XXXXXX)
 kept=()
 finish() {
   local pid
   for pid in "${kept[@]}"; do kill "$pid" 2>/dev/null || true; done
   velgo_stop_pulse
+  velgo_stop_pipewire
   velgo_stop_display
   rm -rf "$work"
 }
@@ -147,6 +148,11 @@ eval "$("$bin/steps_latency" | awk '{ print $1 "=" $2 }')"
 strace -f -qq -e trace=openat -o "$work/opens" "$bin/steps_latency" --once >/dev/null 2>&1 || true
 opens_txt=$(grep '/L/[0-9]*\.txt"' "$work/opens" | grep -c O_RDONLY || true)
 opens_bmp=$(grep '/L/[0-9]*\.bmp"' "$work/opens" | grep -c O_RDONLY || true)
+log "golos latency on PipeWire"
+velgo_stop_pulse
+velgo_start_pipewire
+golos_pw_ms=$("${VELGO_BENCH_GOLOS:-$bin/golos_latency}" | sed -n 's/.*median \([0-9.]*\) ms.*/\1/p')
+velgo_stop_pipewire
 
 # The table.
 row() { # figure value goal verdict
@@ -178,6 +184,7 @@ append_ratio=$(awk -v a="$append_huge_us" -v b="$append_small_us" 'BEGIN { print
 row "append a result, 1 KB file (median of 21)" "${append_small_us} us" "" ""
 row "append a result, 1 GB file (median of 21)" "${append_huge_us} us, ${append_ratio} x" "<= 1.2 x" "$(verdict "$append_ratio" 1.2)"
 row "golos to first sound at the sink (median of 20)" "${golos_ms:-none} ms" "<= 30 ms" "$(verdict "${golos_ms:-999}" 30)"
+row "the same on PipeWire's PulseAudio service" "${golos_pw_ms:-none} ms" "<= 30 ms" "$(verdict "${golos_pw_ms:-999}" 30)"
 row "\"Вывести задание\", 35 tasks, click to painted" "${show_task_ms} ms" "report" ""
 row "\"Дальше\", 4000 x 3000 picture, less the pause" "${next_ms} ms" "report" ""
 row "files read by one of each: N.txt / N.bmp" "${opens_txt} / ${opens_bmp}" "35 / 1" "$([ "$opens_txt" = 35 ] && [ "$opens_bmp" = 1 ] && echo PASS || echo MISS)"

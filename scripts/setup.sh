@@ -13,6 +13,8 @@ packages=(
   xvfb xauth xdotool x11-utils openbox
   imagemagick fonts-dejavu-core fonts-liberation
   pulseaudio pulseaudio-utils sox procps
+  # a second audio stack for the sound tests, run without a service manager; ALSA's headers
+  pipewire pipewire-pulse wireplumber dbus libasound2-dev
   clang libclang-rt-14-dev
   dpkg-dev file lintian appstream desktop-file-utils
   libxcb1-dev libxdamage-dev strace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: unit and widget tests offscreen, audio
-# tests against a PulseAudio server of its own, and end-to-end tests on a virtual X display, with
+# tests against a PulseAudio server of its own and again on a PipeWire of its own, and
+# end-to-end tests on a virtual X display, with
 # each fuzz target running a short while beside them; the Debian packages packed from the same build,
 # installed, run and removed; last the unit and widget tests again, built with the sanitizers
 # (scripts/sanitize.sh).
@@ -16,18 +17,31 @@ setsid nice -n 19 bash scripts/sanitize.sh build >build/sanitize-build.log 2>&1 
 sanitize_build=$! # its own process group, so that all of it can be stopped
 
 . scripts/display.sh
-. scripts/pulse.sh
+. scripts/pipewire.sh
 velgo_start_display
 velgo_start_pulse
-trap 'kill -- -"$sanitize_build" 2>/dev/null || true; velgo_stop_pulse; velgo_stop_display' EXIT
+stop_all() {
+  kill -- -"$sanitize_build" ${fuzz:+-"$fuzz"} 2>/dev/null || true
+  velgo_stop_pulse
+  velgo_stop_pipewire
+  velgo_stop_display
+}
+trap stop_all EXIT
 
 # Each fuzz target runs for a while beside the tests, at the lowest priority too; a finding
 # fails the test command once the tests are done.
 setsid nice -n 19 bash scripts/fuzz.sh >build/fuzz.log 2>&1 &
 fuzz=$!
-trap 'kill -- -"$fuzz" -"$sanitize_build" 2>/dev/null || true; velgo_stop_pulse; velgo_stop_display' EXIT
 
 (cd build && ctest --output-on-failure -j2 --timeout 600)
+
+# The sound tests again on PipeWire with its PulseAudio service (what most distributions run
+# now), and the delay from golos to the first sound heard there.
+velgo_stop_pulse
+velgo_start_pipewire
+(cd build && ctest --output-on-failure -L audio --timeout 600)
+echo "PipeWire: $(build/bench/golos_latency)"
+velgo_stop_pipewire
 wait "$fuzz" || { cat build/fuzz.log; echo "test: a fuzz target failed" >&2; exit 1; }
 cat build/fuzz.log
 

@@ -3,14 +3,14 @@
 #pragma once
 
 #include "platform/seams.h"
-#include "sound/pulsesoundoutput.h"
+#include "sound/voiceplayer.h"
 
 struct RealSeams
 {
     SystemSleeper sleeper;
     SystemClock clock;
     ClockSeededRandom random;
-    PulseSoundOutput sound;
+    VoicePlayer sound;
 
     Seams seams() { return Seams{sleeper, clock, random, sound}; }
 };

@@ -51,6 +51,17 @@ bool load(SndfileApi &api)
         && resolve(lib, api.readf_float, "sf_readf_float") && resolve(lib, api.close, "sf_close");
 }
 
+bool load(AlsaApi &api)
+{
+    static QLibrary lib;
+    return open(lib, "asound", 2) && resolve(lib, api.pcm_open, "snd_pcm_open")
+        && resolve(lib, api.pcm_set_params, "snd_pcm_set_params") && resolve(lib, api.pcm_writei, "snd_pcm_writei")
+        && resolve(lib, api.pcm_recover, "snd_pcm_recover") && resolve(lib, api.pcm_delay, "snd_pcm_delay")
+        && resolve(lib, api.pcm_drop, "snd_pcm_drop") && resolve(lib, api.pcm_close, "snd_pcm_close")
+        && resolve(lib, api.strerror, "snd_strerror")
+        && resolve(lib, api.lib_error_set_handler, "snd_lib_error_set_handler");
+}
+
 template<typename Api>
 const Api *loaded()
 {
@@ -69,4 +80,9 @@ const PulseApi *pulseApi()
 const SndfileApi *sndfileApi()
 {
     return loaded<SndfileApi>();
+}
+
+const AlsaApi *alsaApi()
+{
+    return loaded<AlsaApi>();
 }

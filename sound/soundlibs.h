@@ -1,9 +1,11 @@
-// The sound-server client library and the sound-file library, reached through the libraries
-// loaded when the first sound needs them rather than at program start: the client and what it
-// brings with it (a dozen shared libraries, the file library among them) would cost every start
-// of the programs, and most starts play nothing for a while.
+// The sound-server client library, the sound-file library and ALSA's library, reached through
+// the libraries loaded when a sound first needs them rather than at program start: the client
+// and what it brings with it (a dozen shared libraries, the file library among them) would cost
+// every start of the programs, and most starts play nothing for a while. ALSA's library is
+// loaded only on a machine where no audio server answers.
 #pragma once
 
+#include <alsa/asoundlib.h>
 #include <pulse/pulseaudio.h>
 #include <sndfile.h>
 
@@ -41,7 +43,21 @@ struct SndfileApi
     decltype(&sf_close) close;
 };
 
+struct AlsaApi
+{
+    decltype(&snd_pcm_open) pcm_open;
+    decltype(&snd_pcm_set_params) pcm_set_params;
+    decltype(&snd_pcm_writei) pcm_writei;
+    decltype(&snd_pcm_recover) pcm_recover;
+    decltype(&snd_pcm_delay) pcm_delay;
+    decltype(&snd_pcm_drop) pcm_drop;
+    decltype(&snd_pcm_close) pcm_close;
+    decltype(&snd_strerror) strerror;
+    decltype(&snd_lib_error_set_handler) lib_error_set_handler;
+};
+
 // The functions, loaded on the first call; null when the library cannot be loaded (then there
 // is no sound, as without an audio server).
 const PulseApi *pulseApi();
 const SndfileApi *sndfileApi();
+const AlsaApi *alsaApi();

@@ -2,7 +2,7 @@
 // last time), or with "--check BASE" the lesson checker alone, printing its findings.
 #include "platform/qttexts.h"
 #include "platform/velgoapplication.h"
-#include "sound/pulsesoundoutput.h"
+#include "sound/voiceplayer.h"
 #include "teacher/check/checkcommand.h"
 #include "teacher/mainwindow.h"
 
@@ -37,7 +37,7 @@ int main(int argc, char *argv[])
     // The desktop's own dialogs (open folder, save file) speak the window's language.
     if (QTranslator *qtTexts = russianQtTexts())
         app.installTranslator(qtTexts);
-    PulseSoundOutput sound;
+    VoicePlayer sound;
     TeacherWindow window(sound, [&sound] { return sound.deviceFailed(); });
     const QStringList args = app.arguments();
     const QString base = args.size() >= 2 ? args.at(1) : TeacherWindow::rememberedBase();

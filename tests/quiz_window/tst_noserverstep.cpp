@@ -1,11 +1,12 @@
-// With no audio server at all, the quiz runs silent: a whole question step with the real sound
+// With no audio server and no sound card at all, the quiz runs silent: a whole question step with the real sound
 // output returns promptly, and nothing fails.
 #include "windowfixture.h"
 
 #include "platform/velgoapplication.h"
-#include "sound/pulsesoundoutput.h"
+#include "sound/voiceplayer.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 class TestNoServerStep : public QObject
@@ -27,7 +28,7 @@ void TestNoServerStep::nextRunsSilentAndPromptly()
     for (int n = 1; n <= 3; ++n)
         QVERIFY(QFile::copy(sample.filePath("W.wav"), f.path("L/" + QString::number(n) + ".wav")));
 
-    PulseSoundOutput sound;
+    VoicePlayer sound;
     f.form = std::make_unique<TForm1>(Seams{f.fakes.sleeper, f.fakes.clock, f.fakes.random, sound});
     f.form->show();
     f.load();
@@ -48,10 +49,16 @@ void TestNoServerStep::nextRunsSilentAndPromptly()
 
 int main(int argc, char *argv[])
 {
-    // No server to be found: an empty runtime folder and a server address that leads nowhere.
+    // No server to be found: an empty runtime folder and a server address that leads nowhere;
+    // and no sound card, as ALSA's default device is one that does not exist.
     QTemporaryDir runtime;
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     qputenv("PULSE_SERVER", QByteArray("unix:") + runtime.path().toUtf8() + "/none");
+    QFile asoundrc(runtime.filePath(QStringLiteral(".asoundrc")));
+    if (!asoundrc.open(QIODevice::WriteOnly) || asoundrc.write("pcm.!default { type hw card 99 }\n") < 0)
+        return 1;
+    asoundrc.close();
+    qputenv("HOME", runtime.path().toUtf8());
     VelgoApplication app(argc, argv);
     VelgoApplication::setTitle(QStringLiteral("Velgo"));
     TestNoServerStep test;

@@ -1,7 +1,7 @@
 // Hands each command-line argument to golos in a process of its own, so a test can run the
 // player in an environment of its choosing; prints how long each call took (ms). An argument
 // "+N" blocks for N ms instead.
-#include "sound/pulsesoundoutput.h"
+#include "sound/voiceplayer.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -12,7 +12,7 @@
 
 int main(int argc, char **argv)
 {
-    PulseSoundOutput player;
+    VoicePlayer player;
     for (int i = 1; i < argc; ++i) {
         if (argv[i][0] == '+') {
             QThread::msleep(std::atoi(argv[i] + 1));

@@ -1,7 +1,7 @@
 // The voice player heard on a real audio server: what reaches the sink after each sequence of
 // calls, and how the player comes back once a server appears.
 #include "sinkrecorder.h"
-#include "sound/pulsesoundoutput.h"
+#include "sound/voiceplayer.h"
 #include "tones.h"
 
 #include <QDir>
@@ -46,7 +46,7 @@ private:
 
 // Runs the player through `steps`: a number blocks this thread for that many milliseconds, any
 // other text is handed to golos as it stands (names are relative to the current folder).
-void play(PulseSoundOutput &player, const QStringList &steps)
+void play(VoicePlayer &player, const QStringList &steps)
 {
     for (const QString &step : steps) {
         bool isPause = false;
@@ -114,7 +114,7 @@ private slots:
         QFETCH(int, toleranceMs);
         QFETCH(bool, leftOpen);
 
-        PulseSoundOutput player;
+        VoicePlayer player;
         const QByteArray wav = record(m_sink.name(), m_out.filePath(QStringLiteral("heard.wav")), [&] {
             play(player, steps);
             QThread::msleep(2300); // room for the last sound to finish
@@ -130,8 +130,8 @@ private slots:
         QCOMPARE(player.hasOpenSound(), leftOpen);
     }
 
-    // Without a server the call costs little and plays nothing; once one is reachable, the
-    // next call opens the device and is heard.
+    // Without a server the call costs little and plays nothing here (or on ALSA's device,
+    // tests/sound/tst_alsa.cpp); once one is reachable, the next call opens it and is heard.
     void comesBackWithTheServer()
     {
         const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
@@ -142,12 +142,11 @@ private slots:
         qputenv("PULSE_CLIENTCONFIG", QFile::encodeName(nowhere.filePath(QStringLiteral("client.conf"))));
         qunsetenv("PULSE_SERVER");
 
-        PulseSoundOutput player;
+        VoicePlayer player;
         QElapsedTimer timer;
         timer.start();
         player.golos(QStringLiteral("short.wav"));
         QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
-        QVERIFY(!player.hasOpenSound());
 
         qputenv("XDG_RUNTIME_DIR", runtimeDir);
         if (!pulseServer.isEmpty())

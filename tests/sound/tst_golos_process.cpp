@@ -1,5 +1,6 @@
-// The voice player in a process of its own: where no audio server can be reached every call
-// returns promptly, nothing crashes and the trouble takes one plain line of standard error;
+// The voice player in a process of its own: where neither an audio server nor ALSA's default
+// device can be used every call returns promptly, nothing crashes and the trouble takes one
+// plain line of standard error;
 // and the audio client's thread leaves Ctrl-C and SIGTERM to end the program.
 #include "tones.h"
 
@@ -28,6 +29,8 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(tones::writeFile(dir.filePath(QStringLiteral("tone.wav")), tones::toneWav(440, 500)));
         QVERIFY(tones::writeFile(dir.filePath(QStringLiteral("client.conf")), "autospawn = no\n"));
+        // A default device that does not exist, as on a machine without a sound card.
+        QVERIFY(tones::writeFile(dir.filePath(QStringLiteral(".asoundrc")), "pcm.!default { type hw card 99 }\n"));
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"PULSE_SERVER", "VELGO_AUDIO_SINK"})
@@ -52,7 +55,9 @@ private slots:
             QVERIFY2(ms.toInt() < 500, ms.constData());
         // One plain line: what is missing for the pupil, not which library looked for what.
         QVERIFY2(err.count('\n') == 1, err.constData());
-        QVERIFY2(err.contains("no audio server or sound device found"), err.constData());
+        QVERIFY2(err.contains("no audio server answers") && err.contains("ALSA's default device cannot be opened")
+                     && err.contains("stay silent"),
+                 err.constData());
         QVERIFY2(!err.contains(".so") && !err.contains("lib"), err.constData());
     }
 

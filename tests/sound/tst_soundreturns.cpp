@@ -3,7 +3,7 @@
 // must reach a sink, with no call left hanging while it was gone. And when the server's default
 // output changes, the next sound goes to the new one.
 #include "sinkrecorder.h"
-#include "sound/pulsesoundoutput.h"
+#include "sound/voiceplayer.h"
 #include "tones.h"
 
 #include <QDir>
@@ -125,7 +125,7 @@ private slots:
         QStringList command;
         QVERIFY2(readServer(pid, command), qPrintable(serverPidFile()));
 
-        PulseSoundOutput player;
+        VoicePlayer player;
         player.golos(QStringLiteral("long.wav"));
         QThread::msleep(300);
 
@@ -139,8 +139,14 @@ private slots:
         player.golos(QStringLiteral("short.wav"));
         QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
 
-        // The server comes back as it was started.
-        QCOMPARE(QProcess::execute(command.first(), command.mid(1)), 0);
+        // The server comes back as it was started (PulseAudio goes to the background by itself,
+        // PipeWire's PulseAudio service stays in front; neither holds this test's output).
+        QProcess restart;
+        restart.setProgram(command.first());
+        restart.setArguments(command.mid(1));
+        restart.setStandardOutputFile(QProcess::nullDevice());
+        restart.setStandardErrorFile(QProcess::nullDevice());
+        QVERIFY(restart.startDetached());
         QTRY_VERIFY_WITH_TIMEOUT(serverAnswers(), 5000);
         QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("set-default-sink"), qEnvironmentVariable("VELGO_AUDIO_SINK")});
         // The tests after this one expect a recorder kept running on the main sink, as the
@@ -191,7 +197,7 @@ private slots:
         QVERIFY(first.loaded() && second.loaded());
         QThread::msleep(300); // the recorders have started
 
-        PulseSoundOutput player;
+        VoicePlayer player;
         auto question = [&] { player.golos(QStringLiteral("short.wav")); };
         QVERIFY(setDefaultSink(first.name()));
         QVERIFY(heardOnlyAt(first, second, dir.path(), question));

@@ -1,18 +1,15 @@
-#include "sound/pulsesoundoutput.h"
+#include "sound/pulseoutput.h"
 
-#include "platform/files.h"
 #include "sound/soundlibs.h"
-#include "sound/wavdecoder.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
 #include <algorithm>
-#include <cstdio>
 
 // One sound on its way to the server: its own stream, and how much of it the server has been
 // given. The client's thread reads and advances it, with the client's lock held.
-struct PulseSoundOutput::Playing
+struct PulseOutput::Playing
 {
     pa_stream *stream = nullptr;
     wav::Sound sound;
@@ -49,7 +46,7 @@ private:
 // given, asks it to play out the rest, however short, instead of waiting for more.
 void feed(pa_stream *stream, size_t wanted, void *data)
 {
-    auto *playing = static_cast<PulseSoundOutput::Playing *>(data);
+    auto *playing = static_cast<PulseOutput::Playing *>(data);
     const PulseApi *pa = pulseApi();
     const qsizetype n = std::min(qsizetype(wanted), playing->sound.samples.size() - playing->written);
     if (n <= 0)
@@ -71,27 +68,22 @@ void wakeWaiter(pa_context *, void *loop)
 
 } // namespace
 
-PulseSoundOutput::PulseSoundOutput() = default;
+PulseOutput::PulseOutput() = default;
 
-PulseSoundOutput::~PulseSoundOutput()
+PulseOutput::~PulseOutput()
 {
     disconnect();
 }
 
-void PulseSoundOutput::golos(const QString &name)
+PulseOutput::Reached PulseOutput::play(wav::Sound sound)
 {
-    if (name.isEmpty())
-        return;
-    closeSound();
-    const QString path = files::findFile(name);
-    if (path.isEmpty() || !connect())
-        return;
-    std::optional<wav::Sound> sound = wav::decode(path);
-    if (!sound || sound->samples.isEmpty())
-        return;
+    stop();
+    const Reached reached = connect();
+    if (reached != Reached::Server)
+        return reached;
 
     auto playing = std::make_unique<Playing>();
-    playing->sound = std::move(*sound);
+    playing->sound = std::move(sound);
     const wav::Sound &s = playing->sound;
     const pa_sample_spec layout{PA_SAMPLE_S16NE, uint32_t(s.rate), uint8_t(s.channels)};
     pa_buffer_attr buffer;
@@ -106,22 +98,23 @@ void PulseSoundOutput::golos(const QString &name)
         Locked lock(m_loop);
         playing->stream = pa->stream_new(m_context, "golos", &layout, nullptr);
         if (!playing->stream)
-            return;
+            return Reached::Server;
         pa->stream_set_write_callback(playing->stream, feed, playing.get());
         if (pa->stream_connect_playback(playing->stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr)
             < 0) {
             pa->stream_unref(playing->stream);
-            return;
+            return Reached::Server;
         }
     }
     const qint64 ms = s.milliseconds();
     m_playing = std::move(playing);
     restAfter(ms);
+    return Reached::Server;
 }
 
 // Where there is an event loop (the programs), the connection is closed once the sound has
 // ended and the rest has passed with nothing new started; the next sound connects again.
-void PulseSoundOutput::restAfter(qint64 ms)
+void PulseOutput::restAfter(qint64 ms)
 {
     if (!QCoreApplication::instance())
         return;
@@ -144,15 +137,13 @@ void PulseSoundOutput::restAfter(qint64 ms)
 }
 
 // Connects on first use, and again whenever the connection was lost (the server went away or
-// was restarted). A failure is retried on the next sound, so the sounds come back once a server
-// appears; it is told once on standard error and never to the pupil.
-bool PulseSoundOutput::connect()
+// was restarted). A failure is tried again on the next sound, so the sounds come back once a
+// server appears.
+PulseOutput::Reached PulseOutput::connect()
 {
     const PulseApi *pa = pulseApi();
-    if (!pa) {
-        reportFailure();
-        return false;
-    }
+    if (!pa)
+        return Reached::NoClientLibrary;
     if (m_context) {
         pa_context_state_t state;
         {
@@ -160,7 +151,7 @@ bool PulseSoundOutput::connect()
             state = pa->context_get_state(m_context);
         }
         if (state == PA_CONTEXT_READY)
-            return true;
+            return Reached::Server;
         disconnect();
     }
     m_loop = pa->threaded_mainloop_new();
@@ -179,18 +170,16 @@ bool PulseSoundOutput::connect()
     }
     if (!ready) {
         disconnect();
-        reportFailure();
-        return false;
+        return Reached::NoServer;
     }
-    m_failureReported = false;
-    return true;
+    return Reached::Server;
 }
 
-void PulseSoundOutput::disconnect()
+void PulseOutput::disconnect()
 {
     if (!m_loop)
         return;
-    closeSound();
+    stop();
     const PulseApi *pa = pulseApi();
     if (m_context) {
         Locked lock(m_loop);
@@ -205,15 +194,7 @@ void PulseSoundOutput::disconnect()
     m_loop = nullptr;
 }
 
-void PulseSoundOutput::reportFailure()
-{
-    if (m_failureReported)
-        return;
-    m_failureReported = true;
-    std::fputs("sound: no audio server or sound device found; the sounds stay silent until one is there\n", stderr);
-}
-
-void PulseSoundOutput::closeSound()
+void PulseOutput::stop()
 {
     if (!m_playing)
         return;
