@@ -10,7 +10,8 @@ velgo_start_display() {
   fi
   local fdfile
   fdfile=$(mktemp /tmp/velgo-display.XXXXXX)
-  (cd / && exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1) &
+  # -noreset: the server keeps its state (the keyboard below) when its last program leaves.
+  (cd / && exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fdfile" >/dev/null 2>&1) &
   VELGO_XVFB_PID=$!
   for _ in $(seq 1 100); do [ -s "$fdfile" ] && break; sleep 0.1; done
   if [ ! -s "$fdfile" ]; then
@@ -20,6 +21,7 @@ velgo_start_display() {
   fi
   export DISPLAY=":$(head -n1 "$fdfile")"
   rm -f "$fdfile"
+  velgo_russian_keys || return 1
   [ -n "$bare" ] && return 0
   (cd / && exec openbox >/dev/null 2>&1) &
   VELGO_WM_PID=$!
@@ -35,6 +37,28 @@ velgo_wait_wm() {
   done
   echo "display: no window manager on $DISPLAY" >&2
   return 1
+}
+
+# velgo_russian_keys: the Russian letters on the display's multimedia keys (lower case, and upper
+# case with Shift), unless they are there already. xdotool types a letter the keyboard lacks by
+# mapping a spare key to it for the one key press, and a program that reads the new mapping
+# only after xdotool has taken it back loses the letter; with the letters on the keyboard from
+# the start, nothing is mapped while a program runs.
+velgo_russian_keys() {
+  xmodmap -pke 2>/dev/null | grep -q '\bCyrillic_a\b' && return 0
+  local letters=(a be ve ghe de ie io zhe ze i shorti ka el em en o pe er es te u ef ha tse che sha shcha
+    hardsign yeru softsign e yu ya)
+  local keys=() expressions="" i
+  mapfile -t keys < <(xmodmap -pke | awk '$1 == "keycode" && $4 ~ /^XF86/ { print $2 }' | sort -rn)
+  if [ ${#keys[@]} -lt ${#letters[@]} ]; then
+    echo "display: only ${#keys[@]} multimedia keys for the Russian letters" >&2
+    return 1
+  fi
+  for i in "${!letters[@]}"; do
+    expressions+="keycode ${keys[$i]} = Cyrillic_${letters[$i]} Cyrillic_${letters[$i]^^}"$'\n'
+  done
+  printf '%s' "$expressions" | xmodmap -
+  xmodmap -pke | grep -q '\bCyrillic_a\b' || { echo "display: the Russian letters did not reach the keyboard" >&2; return 1; }
 }
 
 velgo_stop_display() {

@@ -10,7 +10,7 @@ packages=(
   # but does not pull them in), Qt's own dialog texts in Russian, pdftotext for its PDF test
   qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n poppler-utils
   libpulse-dev libsndfile1-dev libsdl2-dev libespeak-ng-dev
-  xvfb xauth xdotool x11-utils openbox
+  xvfb xauth xdotool x11-utils x11-xserver-utils openbox
   imagemagick fonts-dejavu-core fonts-liberation
   pulseaudio pulseaudio-utils sox procps
   # a second audio stack for the sound tests, run without a service manager; ALSA's headers

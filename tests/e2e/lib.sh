@@ -178,17 +178,10 @@ e2e_focus() {
   e2e_fail "window $win did not get the input focus (it is with ${focused:-nobody})"
 }
 
-# e2e_type TEXT: typed into the focused (empty) field, character by character (UTF-8 is fine).
-# xdotool maps a spare key for each letter the keyboard lacks, presses it and maps it back; the
-# program has to read the new mapping in between, or the letter is lost. A busy machine needs
-# time for that, so each letter is given a fifth of a second. The very first mapping is the
-# slowest to be read: one letter typed and rubbed out first takes that loss.
+# e2e_type TEXT: typed into the focused (empty) field, character by character (UTF-8 is fine;
+# the display has the Russian letters on its keyboard, scripts/display.sh).
 e2e_type() {
-  sleep 0.3
-  xdotool type --delay 200 -- "ж"
-  sleep 0.3
-  xdotool key BackSpace
-  xdotool type --delay 200 -- "$1"
+  xdotool type --delay 50 -- "$1"
 }
 
 # e2e_start_splash SHOT: starts the intro from the current folder, lets it show for a moment and
