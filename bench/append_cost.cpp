@@ -1,7 +1,7 @@
 // What one result costs when the results file is small and when it is huge: one line appended to
 // a 1 KB and to a 1 GB (sparse) "rezultat.txt", turn about, 21 times each; medians in
 // microseconds.
-#include "quiz/exercise.h"
+#include "lessonbase/resultline.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,7 +17,7 @@ double appendOnce(const QString &path)
 {
     QElapsedTimer t;
     t.start();
-    exercise::appendResultLine(path, QStringLiteral("05.03.2004,9:07:03,Ученик-150  баллов."));
+    results::appendResultLine(path, QStringLiteral("05.03.2004,9:07:03,Ученик-150  баллов."));
     return t.nsecsElapsed() / 1e3;
 }
 

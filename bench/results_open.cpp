@@ -1,11 +1,11 @@
 // Opening a results file of 100 000 lines in the teacher's results view: from the call until the
 // table is painted with its rows, charts and filters filled; then one appended line followed,
 // and a sort by date. Runs offscreen; prints milliseconds (median of five).
-#include "quiz/exercise.h"
+#include "lessonbase/resultline.h"
 #include "platform/textfile.h"
 #include "teacher/results/resultslog.h"
 #include "teacher/results/resultsmodel.h"
-#include "teacher/resultsview.h"
+#include "teacher/results/resultsview.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,7 +21,7 @@ namespace {
 
 void writeResults(const QString &path, int lines)
 {
-    exercise::RegionalSettings ru;
+    regional::RegionalSettings ru;
     ru.shortDate = QStringLiteral("dd/MM/yyyy");
     const QStringList names{QStringLiteral("Аня"), QStringLiteral("Пётр, 5А"), QStringLiteral("Анна-Мария"), QStringLiteral("Ваня"),
                             QStringLiteral("Неизвестный"), QStringLiteral("Оля Смирнова"), QStringLiteral("Гоша")};
@@ -29,7 +29,7 @@ void writeResults(const QString &path, int lines)
     QDateTime at(QDate(2020, 9, 1), QTime(8, 30, 0));
     for (int i = 0; i < lines; ++i) {
         at = at.addSecs(600 + (i * 37) % 900);
-        bytes += textfile::encodeLine(exercise::resultLine(at, names.at(i % names.size()) + QString::number(i % 30), (i * 53) % 330 - 100, ru));
+        bytes += textfile::encodeLine(results::resultLine(at, names.at(i % names.size()) + QString::number(i % 30), (i * 53) % 330 - 100, ru));
     }
     QFile f(path);
     f.open(QIODevice::WriteOnly);
@@ -51,7 +51,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const int lines = 100000;
     writeResults(QDir(dir.path()).filePath(QStringLiteral("rezultat.txt")), lines);
-    exercise::RegionalSettings ru;
+    regional::RegionalSettings ru;
     ru.shortDate = QStringLiteral("dd/MM/yyyy");
 
     QList<double> read, open, follow, sort;
@@ -75,7 +75,7 @@ int main(int argc, char **argv)
         if (view.model()->rowCount() < lines)
             return std::printf("wrong row count %d\n", view.model()->rowCount()), 1;
 
-        exercise::appendResultLine(QDir(dir.path()).filePath(QStringLiteral("rezultat.txt")),
+        results::appendResultLine(QDir(dir.path()).filePath(QStringLiteral("rezultat.txt")),
                                    QStringLiteral("01.01.2030,9:00:00,Новенький-20  баллов."));
         t.restart();
         view.refresh();

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 runs=${1:-10}
 bash scripts/setup.sh
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target velgo splash ship_sample bare_window startwatch steps_latency append_cost golos_latency >/dev/null
+cmake --build build --target velgo splash velgo-teacher ship_sample bare_window startwatch steps_latency append_cost golos_latency >/dev/null
 
 root=$(pwd)
 bin=$root/build/bench
@@ -57,12 +57,14 @@ cpu_percent() {
 }
 
 # 1. Start-up, interleaved.
-log "start-up: $runs runs each of the bare window, velgo and splash"
-: >"$work/ratios-velgo"; : >"$work/ratios-splash"; : >"$work/cpu-velgo"; : >"$work/cpu-splash"; : >"$work/cpu-bare"; : >"$work/bare"; : >"$work/velgo"; : >"$work/splash"
+log "start-up: $runs runs each of the bare window, velgo, splash and velgo-teacher on the sample"
+: >"$work/ratios-velgo"; : >"$work/ratios-splash"; : >"$work/ratios-teacher"; : >"$work/cpu-velgo"; : >"$work/cpu-splash"; : >"$work/cpu-bare"; : >"$work/bare"; : >"$work/velgo"; : >"$work/splash"
 for i in $(seq 1 "$runs"); do
   read -r b bc < <("$bin/startwatch" "$bin/bare_window")
   read -r v vc < <("$bin/startwatch" ./velgo)
   read -r s sc < <("$bin/startwatch" ./splash)
+  read -r t _ < <("$bin/startwatch" ./velgo-teacher "$PWD")
+  awk -v a="$t" -v b="$b" 'BEGIN { print a / b }' >>"$work/ratios-teacher"
   echo "$b" >>"$work/bare"; echo "$v" >>"$work/velgo"; echo "$s" >>"$work/splash"
   awk -v a="$v" -v b="$b" 'BEGIN { print a / b }' >>"$work/ratios-velgo"
   awk -v a="$s" -v b="$b" 'BEGIN { print a / b }' >>"$work/ratios-splash"
@@ -73,6 +75,7 @@ for i in $(seq 1 "$runs"); do
 done
 start_bare=$(median <"$work/bare"); start_velgo=$(median <"$work/velgo"); start_splash=$(median <"$work/splash")
 ratio_velgo=$(median <"$work/ratios-velgo"); ratio_splash=$(median <"$work/ratios-splash")
+ratio_teacher=$(median <"$work/ratios-teacher")
 cpu_bare=$(median <"$work/cpu-bare"); cpu_velgo=$(median <"$work/cpu-velgo"); cpu_splash=$(median <"$work/cpu-splash")
 
 # 2. Idle CPU and peak memory: the quiz waits at the start, then on its first question, then a
@@ -167,6 +170,7 @@ row "---" "---" "---" "---"
 row "start-up, bare window (median of $runs)" "${start_bare} ms" "" ""
 row "start-up, velgo (median of per-run ratios)" "${start_velgo} ms, ${ratio_velgo} x" "<= 1.15 x" "$(verdict "$ratio_velgo" 1.15)"
 row "start-up, splash (median of per-run ratios)" "${start_splash} ms, ${ratio_splash} x" "<= 1.15 x" "$(verdict "$ratio_splash" 1.15)"
+row "start-up, velgo-teacher on the sample (median of ratios)" "${ratio_teacher} x" "<= 1.3 x" "$(verdict "$ratio_teacher" 1.3)"
 mem_ratio=$(awk -v a="$mem_velgo" -v b="$mem_bare" 'BEGIN { printf "%.2f", a / b }')
 mem_ratio_silent=$(awk -v a="$mem_velgo_silent" -v b="$mem_bare" 'BEGIN { printf "%.2f", a / b }')
 mem_ratio_splash=$(awk -v a="$mem_splash" -v b="$mem_bare" 'BEGIN { printf "%.2f", a / b }')

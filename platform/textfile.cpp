@@ -41,7 +41,11 @@ QStringList splitLines(const QByteArray &bytes)
 {
     // CR and LF are the same single character in both encodings, so the text is split after
     // decoding.
-    const QString text = decodeText(bytes);
+    return splitText(decodeText(bytes));
+}
+
+QStringList splitText(const QString &text)
+{
     const qsizetype end = text.size();
     QStringList lines;
     qsizetype start = 0;

@@ -21,6 +21,8 @@ QString decodeText(QByteArrayView bytes);
 
 // Splits a file's bytes into decoded lines under the rules above.
 QStringList splitLines(const QByteArray &bytes);
+// Splits decoded text after each CR or CR LF; a line end at the very end starts no further line.
+QStringList splitText(const QString &text);
 
 // Reads a whole file (looked up as files::findFile does); throws InOutError.
 QByteArray readBytes(const QString &path);

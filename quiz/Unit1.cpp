@@ -32,7 +32,7 @@ TForm1::TForm1(Seams seams, QWidget *parent)
     , m_heldSleeper(seams.sleeper)
     , m_seams{m_heldSleeper, seams.clock, seams.random, seams.sound}
     , m_exercise(seams.random, seams.clock)
-    , m_regional(exercise::RegionalSettings::fromLocale(QLocale::system()))
+    , m_regional(regional::RegionalSettings::fromLocale(QLocale::system()))
 {
     setWindowTitle(QStringLiteral("Velgo"));
     setFont(designFont(Face::SansSerif, 13));
@@ -78,7 +78,7 @@ void TForm1::changeEvent(QEvent *event)
 {
     // The regional date and time settings are read again whenever the system says they changed.
     if (event->type() == QEvent::LocaleChange)
-        m_regional = exercise::RegionalSettings::fromLocale(QLocale::system());
+        m_regional = regional::RegionalSettings::fromLocale(QLocale::system());
     QWidget::changeEvent(event);
 }
 

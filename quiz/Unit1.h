@@ -5,8 +5,8 @@
 
 #include "platform/seams.h"
 #include "platform/ticktimer.h"
-#include "quiz/exercise.h"
 #include "quiz/controls/fontdialog.h"
+#include "quiz/exercise.h"
 
 #include <QWidget>
 
@@ -52,7 +52,7 @@ public:
     // The exercise the window shows (read-only from outside; the handlers drive it).
     const Exercise &exercise() const { return m_exercise; }
 
-    void setRegionalSettings(const exercise::RegionalSettings &settings) { m_regional = settings; }
+    void setRegionalSettings(const regional::RegionalSettings &settings) { m_regional = settings; }
     TImage *Image(int number) const; // Image2 .. Image11 by number
 
     // Handlers.
@@ -78,6 +78,11 @@ protected:
 private:
     // Built in formcontrols.cpp.
     void createControls();
+    void createBottomStrip();
+    void createPictureSide();
+    void createColumnTop();
+    void createColumnButtons();
+    void nameControls();
     void connectHandlers();
     void layoutPanels();
 
@@ -94,7 +99,7 @@ private:
     TickHoldingSleeper m_heldSleeper;
     Seams m_seams;
     Exercise m_exercise;
-    exercise::RegionalSettings m_regional;
+    regional::RegionalSettings m_regional;
     bool m_label3FollowsTree = false;
     int m_speed = 0; // the speed bar's setting the time bar's ticks so far went by
 };

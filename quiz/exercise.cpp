@@ -1,9 +1,7 @@
 #include "quiz/exercise.h"
 
+#include "lessonbase/resultline.h"
 #include "platform/files.h"
-#include "platform/sharedfile.h"
-#include "platform/textfile.h"
-#include "quiz/resultline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,23 +38,9 @@ std::array<int, 10> Do10(RandomSource &random, int n)
     return order;
 }
 
-QString resultLine(const QDateTime &at, const QString &pupilName, int bank, const RegionalSettings &settings)
-{
-    const QString name = pupilName.isEmpty() ? QString::fromUtf16(unknownPupil) : pupilName;
-    return formatDate(at.date(), settings) + QLatin1Char(',') + formatTime(at.time(), settings) + QLatin1Char(',')
-           + name + QLatin1Char('-') + QString::number(bank) + QString::fromUtf16(resultSuffix);
-}
-
 QString scoreLine(int bank)
 {
     return QStringLiteral("Вы  набрали  ") + QString::number(bank) + QStringLiteral("  баллов !");
-}
-
-void appendResultLine(const QString &path, const QString &line)
-{
-    const QByteArray bytes = textfile::encodeLine(line);
-    const QString found = files::findFile(path);
-    appendSharedLine(found.isEmpty() ? path : found, found.isEmpty(), bytes);
 }
 
 } // namespace exercise
@@ -134,11 +118,11 @@ QString Exercise::questionSound() const
     return lesson::taskFile(m_lessonDir, m_taskNo, QStringLiteral(".wav"));
 }
 
-QString Exercise::finish(const exercise::RegionalSettings &settings)
+QString Exercise::finish(const regional::RegionalSettings &settings)
 {
     if (m_pupilName.isEmpty())
-        m_pupilName = QString::fromUtf16(exercise::unknownPupil);
-    const QString line = exercise::resultLine(m_clock.now(), m_pupilName, m_bank, settings);
-    exercise::appendResultLine(baseFile(QString::fromUtf16(exercise::resultsFileName)), line);
+        m_pupilName = QString::fromUtf16(results::unknownPupil);
+    const QString line = results::resultLine(m_clock.now(), m_pupilName, m_bank, settings);
+    results::appendResultLine(results::filePath(m_baseDir), line);
     return exercise::scoreLine(m_bank);
 }

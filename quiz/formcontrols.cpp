@@ -105,18 +105,30 @@ QFrame *panel(QWidget *parent)
 
 } // namespace
 
+// Controls are made in the order the form stacks them: a later one lies over an earlier one.
 void TForm1::createControls()
 {
-    const QFont plain = designFont(Face::SansSerif, 13);
-    const QFont bold13 = designFont(Face::SansSerif, 13, true);
-    const QFont bold17 = designFont(Face::SansSerif, 17, true);
-    const QFont bold20 = designFont(Face::SansSerif, 20, true);
-
     Panel1 = panel(this);
     Panel2 = panel(this);
     Panel3 = panel(this);
+    createBottomStrip();
+    createPictureSide();
+    createColumnTop();
+    createColumnButtons();
+    nameControls();
 
-    // The bottom strip: the emblem and the answer grid.
+    // At start the pupil sees only Load, Help and the (empty) folder label.
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             Label1, Label2, Label4, Label6, Label8, Label9, Label10, Button2, Button3, ProgressBar1, SB1, DLB1,
+             Button5, BitBtn1, BitBtn2, Edit1, Edit2, Button7, Button4, BitBtn3, BitBtn4, BitBtn5, ListBox1})
+        w->hide();
+    for (TImage *h : hearts)
+        h->hide();
+}
+
+// The bottom strip: the emblem and the answer grid.
+void TForm1::createBottomStrip()
+{
     Image14 = new TImage(Panel1);
     place(Image14, 872, 48, 105, 145);
     Image14->setStretch(true);
@@ -128,16 +140,26 @@ void TForm1::createControls()
     SG1->setFont(designFont(Face::SansSerif, 13, true));
     SG1->onGetEditText = [this](int column, int row, QString &value) { SG1GetEditText(column, row, value); };
     SG1->hide();
+}
 
-    // The right side, bottom to top: an empty label, the feedback caption, the question picture.
+// The right side, bottom to top: an empty label, the feedback caption, the question picture.
+void TForm1::createPictureSide()
+{
     LabelBack = new QLabel(Panel2);
     place(LabelBack, 40, 384, 3, 16);
     Label7 = label(Panel2, QStringLiteral("УДАЧИ !"), 217, 393, designFont(Face::SansSerif, 17, true, true), navy);
     Image1 = new TImage(Panel2);
     Image1->setStretch(true);
     Image1->setPicture(picturefile::readPixmap(QStringLiteral(":/quiz/photo.bmp")));
+}
 
-    // The control column.
+// The control column's top: captions, the ten hearts, Load, Font, Hint, the time bar, the speed
+// bar and the folder tree.
+void TForm1::createColumnTop()
+{
+    const QFont plain = designFont(Face::SansSerif, 13);
+    const QFont bold13 = designFont(Face::SansSerif, 13, true);
+    const QFont bold20 = designFont(Face::SansSerif, 20, true);
     Label1 = hiddenLabel(Panel3, QStringLiteral("БАНК"), 24, 32, bold20);
     Label2 = hiddenLabel(Panel3, QStringLiteral("max          СКОРОСТЬ       min"), 24, 256, bold13);
     Label3 = label(Panel3, QString(), 16, 296, bold13, blue);
@@ -176,7 +198,14 @@ void TForm1::createControls()
         if (m_label3FollowsTree)
             showFolderInLabel3(path);
     });
+}
 
+// The control column's buttons of the exercise, the two hidden fields and the lesson list.
+void TForm1::createColumnButtons()
+{
+    const QFont plain = designFont(Face::SansSerif, 13);
+    const QFont bold13 = designFont(Face::SansSerif, 13, true);
+    const QFont bold17 = designFont(Face::SansSerif, 17, true);
     Button5 = button(Panel3, QStringLiteral("Вывести задание"), 16, 240, 163, 25, bold13);
     Button5->setToolTip(QStringLiteral("Это та папка ?"));
     Button5->setCursor(Qt::PointingHandCursor);
@@ -207,7 +236,11 @@ void TForm1::createControls()
 
     ListBox1 = new TListBox(screen::scaled(16), Panel3);
     place(ListBox1, 24, 56, 137, 177);
+}
 
+// The form's own names, which the tests and the accessibility tree know the controls by.
+void TForm1::nameControls()
+{
     const std::initializer_list<std::pair<QWidget *, const char *>> names{
         {Panel1, "Panel1"},     {Panel2, "Panel2"},     {Panel3, "Panel3"},     {Image1, "Image1"},
         {Image14, "Image14"},   {SG1, "SG1"},           {Label1, "Label1"},     {Label2, "Label2"},
@@ -223,14 +256,6 @@ void TForm1::createControls()
         widget->setObjectName(QLatin1String(name));
     for (int k = 0; k < 10; ++k)
         hearts[k]->setObjectName(QStringLiteral("Image%1").arg(k + 2));
-
-    // At start the pupil sees only Load, Help and the (empty) folder label.
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             Label1, Label2, Label4, Label6, Label8, Label9, Label10, Button2, Button3, ProgressBar1, SB1, DLB1,
-             Button5, BitBtn1, BitBtn2, Edit1, Edit2, Button7, Button4, BitBtn3, BitBtn4, BitBtn5, ListBox1})
-        w->hide();
-    for (TImage *h : hearts)
-        h->hide();
 }
 
 // Every button runs its handler through the one error path: a failure ends the handler and shows

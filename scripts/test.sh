@@ -49,7 +49,7 @@ cat build/fuzz.log
 # and removed again on this machine (screenshots in build-package/shots).
 bash scripts/package.sh
 bash tests/package/package_test.sh build-package/velgo_*.deb build-package/velgo-teacher_*.deb build-package/shots \
-  build/tests/quiz/quiz_appender
+  build/tests/lessonbase/lessonbase_appender
 
 wait "$sanitize_build" || { cat build/sanitize-build.log; echo "test: the sanitizer build failed" >&2; exit 1; }
 bash scripts/sanitize.sh test

@@ -48,7 +48,8 @@ bool load(SndfileApi &api)
 {
     static QLibrary lib;
     return open(lib, "sndfile", 1) && resolve(lib, api.open, "sf_open")
-        && resolve(lib, api.readf_float, "sf_readf_float") && resolve(lib, api.close, "sf_close");
+        && resolve(lib, api.readf_float, "sf_readf_float") && resolve(lib, api.close, "sf_close")
+        && resolve(lib, api.strerror, "sf_strerror");
 }
 
 bool load(AlsaApi &api)

@@ -41,6 +41,7 @@ struct SndfileApi
     decltype(&sf_open) open;
     decltype(&sf_readf_float) readf_float;
     decltype(&sf_close) close;
+    decltype(&sf_strerror) strerror;
 };
 
 struct AlsaApi

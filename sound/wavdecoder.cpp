@@ -57,20 +57,29 @@ void append(QByteArray &out, const std::vector<float> &block, sf_count_t frames,
     }
 }
 
-} // namespace
+enum class Kind { WavToPlay, AnyToMono };
 
-std::optional<wav::Sound> wav::decode(const QString &path)
+std::optional<wav::Sound> read(const QString &path, Kind kind, QString *why)
 {
     const SndfileApi *sf = sndfileApi();
-    if (!sf)
+    if (!sf) {
+        if (why)
+            *why = QStringLiteral("не установлена библиотека звуковых файлов libsndfile");
         return std::nullopt;
+    }
     SF_INFO info{};
     SNDFILE *file = sf->open(files::nativePath(path).constData(), SFM_READ, &info);
-    if (!file)
+    if (!file) {
+        if (why)
+            *why = QString::fromLocal8Bit(sf->strerror(nullptr));
         return std::nullopt;
-    std::optional<Sound> sound;
-    if (isWav(info) && isPlayable(info)) {
-        sound = Sound{info.samplerate, info.channels <= 2 ? info.channels : 1, {}};
+    }
+    std::optional<wav::Sound> sound;
+    const bool wanted = kind == Kind::AnyToMono ? info.samplerate > 0 && info.channels > 0
+                                                : isWav(info) && isPlayable(info);
+    if (wanted) {
+        const int kept = kind == Kind::WavToPlay && info.channels <= 2 ? info.channels : 1;
+        sound = wav::Sound{info.samplerate, kept, {}};
         sound->samples.reserve(qsizetype(std::clamp<sf_count_t>(info.frames, 0, kReservedFramesAtMost))
                                * sound->bytesPerFrame());
         std::vector<float> block(size_t(kBlockFrames * info.channels));
@@ -80,4 +89,16 @@ std::optional<wav::Sound> wav::decode(const QString &path)
     }
     sf->close(file);
     return sound;
+}
+
+} // namespace
+
+std::optional<wav::Sound> wav::decode(const QString &path)
+{
+    return read(path, Kind::WavToPlay, nullptr);
+}
+
+std::optional<wav::Sound> wav::decodeAnyToMono(const QString &path, QString *why)
+{
+    return read(path, Kind::AnyToMono, why);
 }

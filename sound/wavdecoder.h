@@ -1,5 +1,6 @@
-// The one WAV decoder of the voice player: a file's sound turned into the samples the player
-// hands to the audio server (PCM of 8 to 32 bits, float, ADPCM, A-law and mu-law WAV files).
+// The one sound-file reader of both programs: a question's WAV file turned into the samples the
+// voice player hands to the audio server (PCM of 8 to 32 bits, float, ADPCM, A-law and mu-law
+// WAV files), and any sound file the editor imports.
 #pragma once
 
 #include <QByteArray>
@@ -25,5 +26,9 @@ struct Sound
 // sound-file library is missing). `path` names the file exactly. A file of more than two
 // channels is mixed into one.
 std::optional<Sound> decode(const QString &path);
+
+// Any sound file the sound-file library reads (WAV, FLAC, Ogg Vorbis, MP3, ...), its channels
+// mixed into one; nothing when it cannot be read, with the library's reason in `why`.
+std::optional<Sound> decodeAnyToMono(const QString &path, QString *why);
 
 } // namespace wav

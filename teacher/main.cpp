@@ -3,7 +3,7 @@
 #include "platform/qttexts.h"
 #include "platform/velgoapplication.h"
 #include "sound/voiceplayer.h"
-#include "teacher/check/checkcommand.h"
+#include "teacher/lessons/checkcommand.h"
 #include "teacher/mainwindow.h"
 
 #include <QCoreApplication>

@@ -3,12 +3,18 @@
 // shortcuts. New views are added as further pages.
 #pragma once
 
+#include "lessonbase/regional.h"
 #include "platform/seams.h"
-#include "quiz/regional.h"
 
 #include <QMainWindow>
+#include <QTimer>
 
 #include <functional>
+#include <memory>
+
+namespace check {
+class BaseCheck;
+}
 
 class EditorView;
 class LessonsView;
@@ -21,6 +27,7 @@ class TeacherWindow : public QMainWindow
     Q_OBJECT
 public:
     TeacherWindow(SoundOutput &sound, std::function<bool()> soundDeviceMissing, QWidget *parent = nullptr);
+    ~TeacherWindow() override;
 
     // Opens a base folder: checks its lessons, reads its results, remembers it. False (and a
     // message in the window) when the folder does not exist.
@@ -32,30 +39,39 @@ public:
 
     QTabWidget *pages() const { return m_pages; }
     LessonsView *lessonsView() const { return m_lessons; }
-    ResultsView *resultsView() const { return m_results; }
-    EditorView *editorView() const { return m_editor; }
+    // The two pages built on first use: asking for one builds it.
+    ResultsView *resultsView();
+    EditorView *editorView();
+    // Whether the lessons of the base opened last are still being checked.
+    bool checking() const { return m_check != nullptr; }
 
     // The remembered base folder, empty when none.
     static QString rememberedBase();
 
     // Settings for the date order of the results file; tests pin them.
-    void setRegionalSettings(const exercise::RegionalSettings &settings) { m_regional = settings; }
+    void setRegionalSettings(const regional::RegionalSettings &settings) { m_regional = settings; }
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
     void buildMenus();
+    void checkNextLesson();
     void chooseBase();
     void chooseCsv();
     void choosePdf();
     void showAbout();
 
+    SoundOutput &m_sound;
     QString m_baseDir;
-    exercise::RegionalSettings m_regional;
+    regional::RegionalSettings m_regional;
     QTabWidget *m_pages;
     LessonsView *m_lessons;
-    ResultsView *m_results;
-    EditorView *m_editor;
+    QWidget *m_resultsPage;
+    QWidget *m_editorPage;
+    ResultsView *m_results = nullptr;
+    EditorView *m_editor = nullptr;
     QLabel *m_noBase;
+    std::unique_ptr<check::BaseCheck> m_check;
+    QTimer m_checkStep;
 };

@@ -1,6 +1,6 @@
 #include "quiz/controls/imagebox.h"
 
-#include "quiz/picture.h"
+#include "lessonbase/picture.h"
 
 #include <QPainter>
 

@@ -6,10 +6,28 @@
 #include <QFile>
 
 namespace {
+
 constexpr qsizetype tailSize = 64;
+
+// Where the complete lines of `bytes` (from `start` up to the text's end `textEnd`) end: after the
+// last CR and the LF that follows it. A CR that is the very last byte read may still get its LF
+// in the next read; `skipLf` says so.
+qsizetype completeLinesEnd(const QByteArray &bytes, qsizetype start, qsizetype textEnd, bool endsText, bool *skipLf)
+{
+    const qsizetype lastCr = bytes.lastIndexOf('\r', textEnd - 1);
+    if (lastCr < start)
+        return start;
+    qsizetype complete = lastCr + 1;
+    if (complete < textEnd && bytes.at(complete) == '\n')
+        ++complete;
+    else if (complete == textEnd && !endsText)
+        *skipLf = true;
+    return complete;
 }
 
-ResultsLog::ResultsLog(QString path, exercise::RegionalSettings settings)
+} // namespace
+
+ResultsLog::ResultsLog(QString path, regional::RegionalSettings settings)
     : m_path(std::move(path))
     , m_settings(std::move(settings))
 {
@@ -63,22 +81,14 @@ ResultsLog::Update ResultsLog::refresh()
     }
     const qsizetype ctrlZ = rest.indexOf(textfile::ctrlZ, start);
     const qsizetype textEnd = ctrlZ < 0 ? rest.size() : ctrlZ;
-    const qsizetype lastCr = rest.lastIndexOf('\r', textEnd - 1);
-    qsizetype complete = start;
-    if (lastCr >= start) {
-        complete = lastCr + 1;
-        if (complete < textEnd && rest.at(complete) == '\n')
-            ++complete;
-        else if (complete == textEnd && ctrlZ < 0)
-            m_skipLf = true;
-    }
+    const qsizetype complete = completeLinesEnd(rest, start, textEnd, ctrlZ >= 0, &m_skipLf);
 
     const QStringList lines = textfile::splitLines(rest.mid(start, complete - start));
     m_records.reserve(m_records.size() + lines.size() + 1);
     for (const QString &line : lines)
-        m_records.append(exercise::parseResultLine(line, m_settings));
+        m_records.append(results::parseResultLine(line, m_settings));
     if (textEnd > complete) {
-        m_records.append(exercise::parseResultLine(textfile::decode(rest.mid(complete, textEnd - complete)), m_settings));
+        m_records.append(results::parseResultLine(textfile::decode(rest.mid(complete, textEnd - complete)), m_settings));
         m_pendingShown = true;
     }
 

@@ -4,8 +4,8 @@
 // no lock, so a quiz appending at the same moment is never refused.
 #pragma once
 
-#include "quiz/regional.h"
-#include "quiz/resultline.h"
+#include "lessonbase/regional.h"
+#include "lessonbase/resultline.h"
 
 #include <QByteArray>
 #include <QList>
@@ -14,7 +14,7 @@
 class ResultsLog
 {
 public:
-    explicit ResultsLog(QString path, exercise::RegionalSettings settings = {});
+    explicit ResultsLog(QString path, regional::RegionalSettings settings = {});
 
     // What a refresh changed: the first `kept` records are as before, the rest are new.
     struct Update
@@ -29,7 +29,7 @@ public:
     Update refresh();
 
     const QString &path() const { return m_path; }
-    const QList<exercise::ResultRecord> &records() const { return m_records; }
+    const QList<results::ResultRecord> &records() const { return m_records; }
     // The 1-based line of the file a record comes from.
     static int lineNumber(qsizetype index) { return int(index) + 1; }
 
@@ -37,8 +37,8 @@ private:
     void clear();
 
     QString m_path;
-    exercise::RegionalSettings m_settings;
-    QList<exercise::ResultRecord> m_records;
+    regional::RegionalSettings m_settings;
+    QList<results::ResultRecord> m_records;
     qint64 m_offset = 0;      // bytes read up to the end of the last complete line
     QByteArray m_tail;        // the last bytes before m_offset, to notice a file written anew
     bool m_skipLf = false;    // the last complete line ended in a CR whose LF may come next

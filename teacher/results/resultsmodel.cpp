@@ -8,7 +8,7 @@ ResultsModel::ResultsModel(QObject *parent)
 {
 }
 
-void ResultsModel::setFile(const QString &path, const exercise::RegionalSettings &settings)
+void ResultsModel::setFile(const QString &path, const regional::RegionalSettings &settings)
 {
     beginResetModel();
     m_log = ResultsLog(path, settings);
@@ -49,7 +49,7 @@ bool ResultsModel::refresh()
 int ResultsModel::brokenCount() const
 {
     int n = 0;
-    for (const exercise::ResultRecord &r : m_log.records())
+    for (const results::ResultRecord &r : m_log.records())
         n += r.ok ? 0 : 1;
     return n;
 }
@@ -66,7 +66,7 @@ int ResultsModel::columnCount(const QModelIndex &parent) const
 
 QString ResultsModel::cellText(int row, int column) const
 {
-    const exercise::ResultRecord &r = record(row);
+    const results::ResultRecord &r = record(row);
     if (!r.ok) {
         if (column == DateColumn)
             return QStringLiteral("строка %1").arg(ResultsLog::lineNumber(row));
@@ -131,14 +131,14 @@ void ResultsFilter::setDateRange(const QDate &from, const QDate &to)
     invalidateRowsFilter();
 }
 
-const exercise::ResultRecord &ResultsFilter::record(int proxyRow) const
+const results::ResultRecord &ResultsFilter::record(int proxyRow) const
 {
     return m_source->record(mapToSource(index(proxyRow, 0)).row());
 }
 
 bool ResultsFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
-    const exercise::ResultRecord &r = m_source->record(sourceRow);
+    const results::ResultRecord &r = m_source->record(sourceRow);
     if (!m_pupil.isEmpty() && !(r.ok ? r.name : r.line).contains(m_pupil, Qt::CaseInsensitive))
         return false;
     if (!r.date.isValid())
@@ -148,8 +148,8 @@ bool ResultsFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 
 bool ResultsFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
-    const exercise::ResultRecord &a = m_source->record(left.row());
-    const exercise::ResultRecord &b = m_source->record(right.row());
+    const results::ResultRecord &a = m_source->record(left.row());
+    const results::ResultRecord &b = m_source->record(right.row());
     // Lines that cannot be read come first, in file order; ties keep file order too.
     if (a.ok != b.ok)
         return !a.ok;

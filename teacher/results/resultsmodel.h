@@ -17,11 +17,11 @@ public:
     explicit ResultsModel(QObject *parent = nullptr);
 
     // Starts over on another results file (empty: none) and reads it.
-    void setFile(const QString &path, const exercise::RegionalSettings &settings);
+    void setFile(const QString &path, const regional::RegionalSettings &settings);
     // Reads what is new in the file; true when the table changed.
     bool refresh();
 
-    const exercise::ResultRecord &record(int row) const { return m_log.records().at(row); }
+    const results::ResultRecord &record(int row) const { return m_log.records().at(row); }
     int brokenCount() const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -48,7 +48,7 @@ public:
     // Lines whose date cannot be read stay in.
     void setDateRange(const QDate &from, const QDate &to);
 
-    const exercise::ResultRecord &record(int proxyRow) const;
+    const results::ResultRecord &record(int proxyRow) const;
     ResultsModel *results() const { return m_source; }
 
 protected:

@@ -5,10 +5,10 @@
 
 namespace summary {
 
-QList<Point> pupilScores(const QList<const exercise::ResultRecord *> &records, const QString &name)
+QList<Point> pupilScores(const QList<const results::ResultRecord *> &records, const QString &name)
 {
     QList<Point> points;
-    for (const exercise::ResultRecord *r : records) {
+    for (const results::ResultRecord *r : records) {
         if (r->ok && r->date.isValid() && r->name == name)
             points.append(Point{QDateTime(r->date, r->time), r->score});
     }
@@ -16,12 +16,12 @@ QList<Point> pupilScores(const QList<const exercise::ResultRecord *> &records, c
     return points;
 }
 
-QList<Band> scoreBands(const QList<const exercise::ResultRecord *> &records)
+QList<Band> scoreBands(const QList<const results::ResultRecord *> &records)
 {
     auto bandOf = [](int score) { return int(std::floor(double(score) / bandWidth)); };
     bool any = false;
     int low = 0, high = 0;
-    for (const exercise::ResultRecord *r : records) {
+    for (const results::ResultRecord *r : records) {
         if (!r->ok)
             continue;
         const int b = bandOf(r->score);
@@ -34,7 +34,7 @@ QList<Band> scoreBands(const QList<const exercise::ResultRecord *> &records)
         return bands;
     for (int b = low; b <= high; ++b)
         bands.append(Band{b * bandWidth, b * bandWidth + bandWidth - 1, 0});
-    for (const exercise::ResultRecord *r : records) {
+    for (const results::ResultRecord *r : records) {
         if (r->ok)
             ++bands[bandOf(r->score) - low].count;
     }

@@ -2,7 +2,7 @@
 // class's scores spread over score bands.
 #pragma once
 
-#include "quiz/resultline.h"
+#include "lessonbase/resultline.h"
 
 #include <QDateTime>
 #include <QList>
@@ -16,7 +16,7 @@ struct Point
 };
 
 // The readable lines of `name` (exactly), oldest first; lines without a readable date left out.
-QList<Point> pupilScores(const QList<const exercise::ResultRecord *> &records, const QString &name);
+QList<Point> pupilScores(const QList<const results::ResultRecord *> &records, const QString &name);
 
 struct Band
 {
@@ -28,6 +28,6 @@ struct Band
 // A right answer is worth 20 points, so the bands are 20 wide, from the lowest score's band up
 // to the highest one's, empty bands included.
 inline constexpr int bandWidth = 20;
-QList<Band> scoreBands(const QList<const exercise::ResultRecord *> &records);
+QList<Band> scoreBands(const QList<const results::ResultRecord *> &records);
 
 } // namespace summary

@@ -5,10 +5,10 @@
 //
 // Input: menu bytes, NUL, folder name bytes, NUL, task file bytes.
 #include "platform/codepage.h"
+#include "lessonbase/lesson.h"
 #include "platform/files.h"
 #include "platform/ioerror.h"
 #include "platform/textfile.h"
-#include "quiz/lesson.h"
 
 #include <QStringDecoder>
 

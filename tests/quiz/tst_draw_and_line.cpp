@@ -1,12 +1,13 @@
 // The exercise's logic without files: the draws, and the result and score lines under a range of
 // regional settings.
 #include "fakes.h"
+#include "lessonbase/resultline.h"
 #include "quiz/exercise.h"
 
 #include <QSet>
 #include <QTest>
 
-using exercise::RegionalSettings;
+using regional::RegionalSettings;
 using Order = std::array<int, 10>;
 
 Q_DECLARE_METATYPE(RegionalSettings)
@@ -177,7 +178,7 @@ void TestDrawAndLine::resultLine()
     QFETCH(QString, name);
     QFETCH(int, bank);
     QFETCH(QString, expected);
-    QCOMPARE(exercise::resultLine(QDateTime(QDate(2004, 3, 5), time), name, bank, settings), expected);
+    QCOMPARE(results::resultLine(QDateTime(QDate(2004, 3, 5), time), name, bank, settings), expected);
 }
 
 void TestDrawAndLine::scoreLine_data()

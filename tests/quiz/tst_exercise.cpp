@@ -112,7 +112,7 @@ void TestExercise::finishAppendsTheLine()
     e.judge(7);
     e.judge(8);
     e.judge(9);
-    exercise::RegionalSettings settings;
+    regional::RegionalSettings settings;
     settings.shortDate = QStringLiteral("dd/MM/yyyy");
     settings.dateSeparator = QStringLiteral(".");
     QCOMPARE(e.finish(settings), QStringLiteral("Вы  набрали  -30  баллов !"));

@@ -3,8 +3,8 @@
 #include "queuedinput.h"
 #include "windowfixture.h"
 
-#include "platform/velgoapplication.h"
 #include "platform/progressbar.h"
+#include "platform/velgoapplication.h"
 #include "quiz/controls/imagebox.h"
 #include "quiz/controls/stringgrid.h"
 
@@ -407,7 +407,7 @@ void TestExerciseWindow::endWritesResultLine()
 {
     WindowFixture f;
     prepare(f, 10, QString());
-    exercise::RegionalSettings settings;
+    regional::RegionalSettings settings;
     settings.shortDate = QStringLiteral("dd/MM/yyyy");
     settings.dateSeparator = QStringLiteral(".");
     f.form->setRegionalSettings(settings);
@@ -457,10 +457,10 @@ void TestExerciseWindow::failedWriteIsRetried()
     clickNext(f);
     QCOMPARE(f.form->exercise().questionNo(), 12);
     QCOMPARE(resultFile(f), QStringLiteral("earlier line\r\n05.03.2004,9:07:03,Ученик-0  баллов.\r\n")
-                                .replace("05.03.2004", exercise::formatDate(QDate(2004, 3, 5),
-                                                                            exercise::RegionalSettings::fromLocale(QLocale::system())))
-                                .replace("9:07:03", exercise::formatTime(QTime(9, 7, 3),
-                                                                         exercise::RegionalSettings::fromLocale(QLocale::system()))));
+                                .replace("05.03.2004", regional::formatDate(QDate(2004, 3, 5),
+                                                                            regional::RegionalSettings::fromLocale(QLocale::system())))
+                                .replace("9:07:03", regional::formatTime(QTime(9, 7, 3),
+                                                                         regional::RegionalSettings::fromLocale(QLocale::system()))));
     QVERIFY(f.form->Button7->isVisible());
 }
 

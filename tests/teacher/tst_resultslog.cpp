@@ -3,8 +3,8 @@
 // append by the quiz's own append code (also after a Ctrl-Z tail), an unfinished last line
 // replaced once it is whole, a file written anew read anew, and no interference with a writer.
 #include "basefixture.h"
+#include "lessonbase/resultline.h"
 #include "platform/sharedfile.h"
-#include "quiz/exercise.h"
 #include "teacher/results/resultslog.h"
 
 #include <QtTest>
@@ -29,7 +29,7 @@ namespace {
 QStringList names(const ResultsLog &log)
 {
     QStringList out;
-    for (const exercise::ResultRecord &r : log.records())
+    for (const results::ResultRecord &r : log.records())
         out.append(r.ok ? r.name : QStringLiteral("?") + r.line);
     return out;
 }
@@ -63,7 +63,7 @@ void TestResultsLog::followsAppends()
     QVERIFY(!log.refresh().changed); // no file yet: nothing, no failure
     QVERIFY(log.records().isEmpty());
 
-    exercise::appendResultLine(m_path, QStringLiteral("05.03.2004,9:07:03,Аня-20  баллов."));
+    results::appendResultLine(m_path, QStringLiteral("05.03.2004,9:07:03,Аня-20  баллов."));
     ResultsLog::Update u = log.refresh();
     QCOMPARE(u.kept, 0);
     QCOMPARE(names(log), QStringList{QStringLiteral("Аня")});
@@ -71,7 +71,7 @@ void TestResultsLog::followsAppends()
     // A Ctrl-Z left at the end is cut by the next append; the new line follows what was read.
     appendBytes(m_path, "\x1a");
     QVERIFY(!log.refresh().changed);
-    exercise::appendResultLine(m_path, QStringLiteral("05.03.2004,9:08:03,Боря-40  баллов."));
+    results::appendResultLine(m_path, QStringLiteral("05.03.2004,9:08:03,Боря-40  баллов."));
     u = log.refresh();
     QVERIFY(u.changed);
     QCOMPARE(u.kept, 1);
@@ -132,7 +132,7 @@ void TestResultsLog::readingBesideAWriter()
     QCOMPARE(names(log), (QStringList{QStringLiteral("Аня"), QStringLiteral("Боря")}));
     QCOMPARE(textfile::readBytes(m_path).left(before.size()), before);
     QVERIFY(QFileInfo(m_path).lastModified() >= modified);
-    exercise::appendResultLine(m_path, QStringLiteral("05.03.2004,9:07:03,Вика-20  баллов."));
+    results::appendResultLine(m_path, QStringLiteral("05.03.2004,9:07:03,Вика-20  баллов."));
     log.refresh();
     QCOMPARE(log.records().size(), 3);
 }

@@ -4,14 +4,14 @@
 // result line appended by the quiz's own code showing up by itself.
 #include "basefixture.h"
 #include "fakes.h"
-#include "quiz/exercise.h"
-#include "teacher/lessonlist.h"
-#include "teacher/lessonsview.h"
+#include "lessonbase/resultline.h"
+#include "teacher/lessons/lessonlist.h"
+#include "teacher/lessons/lessonsview.h"
+#include "teacher/lessons/taskstatustable.h"
 #include "teacher/mainwindow.h"
+#include "teacher/results/resultscharts.h"
 #include "teacher/results/resultsmodel.h"
-#include "teacher/resultscharts.h"
-#include "teacher/resultsview.h"
-#include "teacher/tasktable.h"
+#include "teacher/results/resultsview.h"
 
 #include <QChart>
 #include <QChartView>
@@ -56,12 +56,16 @@ void TestTeacherWindow::initTestCase()
                          QStringLiteral("08.03.2004,11:30:00,Ваня \"Гром\"-100  баллов."), QStringLiteral("09.03.2004,8:00:00,Аня-90  баллов.")});
 
     m_window = std::make_unique<TeacherWindow>(m_sound, [] { return true; });
-    exercise::RegionalSettings ru;
+    regional::RegionalSettings ru;
     ru.shortDate = QStringLiteral("dd/MM/yyyy");
     m_window->setRegionalSettings(ru);
     QVERIFY(m_window->openBase(m_base));
+    // The lessons are checked from the event loop, after the window has shown.
+    QVERIFY(m_window->checking());
+    QCOMPARE(m_window->lessonsView()->lessonList()->count(), 0);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QTRY_VERIFY(!m_window->checking());
     QCOMPARE(TeacherWindow::rememberedBase(), QFileInfo(m_base).canonicalFilePath());
     QVERIFY(!m_window->windowIcon().isNull());
 }
@@ -72,7 +76,7 @@ void TestTeacherWindow::lessonsPage()
     QCOMPARE(view->lessonList()->count(), 2);
     QCOMPARE(view->lessonList()->currentRow(), 0);
     QCOMPARE(view->taskTable()->rowCount(), 10);
-    QCOMPARE(view->taskTable()->item(2, TaskTable::AnswerColumn)->text(), QStringLiteral("слово3"));
+    QCOMPARE(view->taskTable()->item(2, TaskStatusTable::AnswerColumn)->text(), QStringLiteral("слово3"));
 
     view->taskTable()->selectRow(2);
     QVERIFY(!view->pictureLabel()->pixmap().isNull());
@@ -83,7 +87,7 @@ void TestTeacherWindow::lessonsPage()
 
     view->lessonList()->setCurrentRow(1);
     QCOMPARE(view->taskTable()->rowCount(), 3);
-    QCOMPARE(view->taskTable()->item(1, TaskTable::SoundColumn)->text(), QStringLiteral("нет файла"));
+    QCOMPARE(view->taskTable()->item(1, TaskStatusTable::SoundColumn)->text(), QStringLiteral("нет файла"));
     view->taskTable()->selectRow(1);
     view->playSelected();
     QCOMPARE(m_sound.calls.size(), 1); // nothing to play
@@ -103,7 +107,7 @@ void TestTeacherWindow::lessonsPage()
 
 void TestTeacherWindow::resultsPage()
 {
-    m_window->pages()->setCurrentWidget(m_window->resultsView());
+    m_window->pages()->setCurrentIndex(1); // "Результаты", built as it opens
     ResultsView *view = m_window->resultsView();
     QCOMPARE(view->model()->rowCount(), 6);
     QCOMPARE(view->model()->brokenCount(), 1);
@@ -170,7 +174,7 @@ void TestTeacherWindow::followsTheFile()
 {
     ResultsView *view = m_window->resultsView();
     const int before = view->model()->rowCount();
-    exercise::appendResultLine(QDir(m_base).filePath(QStringLiteral("rezultat.txt")), QStringLiteral("10.03.2004,9:00:00,Вика-40  баллов."));
+    results::appendResultLine(QDir(m_base).filePath(QStringLiteral("rezultat.txt")), QStringLiteral("10.03.2004,9:00:00,Вика-40  баллов."));
     QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), before + 1, 2 * ResultsView::pollMs + 1000);
     QCOMPARE(view->model()->record(before).name, QStringLiteral("Вика"));
 
@@ -178,7 +182,7 @@ void TestTeacherWindow::followsTheFile()
     QFileSystemWatcher *watcher = view->findChild<QFileSystemWatcher *>();
     QVERIFY(watcher);
     const QSignalBlocker deaf(watcher);
-    exercise::appendResultLine(QDir(m_base).filePath(QStringLiteral("rezultat.txt")), QStringLiteral("10.03.2004,9:05:00,Гоша-60  баллов."));
+    results::appendResultLine(QDir(m_base).filePath(QStringLiteral("rezultat.txt")), QStringLiteral("10.03.2004,9:05:00,Гоша-60  баллов."));
     QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), before + 2, 2 * ResultsView::pollMs + 1000);
 }
 

@@ -1,0 +1,185 @@
+#include "teacher/editor/lessonpanel.h"
+
+#include "lessonbase/lesson.h"
+#include "platform/accessiblenames.h"
+#include "platform/files.h"
+#include "teacher/editor/editorparts.h"
+#include "teacher/editor/menu.h"
+#include "teacher/editor/tasks.h"
+#include "teacher/editor/writable.h"
+
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+LessonPanel::LessonPanel(QWidget *parent) : QGroupBox(QStringLiteral("Занятия"), parent)
+{
+    auto *column = new QVBoxLayout(this);
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("lessonList"));
+    m_list->setAccessibleName(title());
+    column->addWidget(m_list);
+    auto *create = edit::button(QStringLiteral("Новое занятие..."), "createLesson", this, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+    auto *rename = edit::button(QStringLiteral("Переименовать..."), "renameLesson", this, QKeySequence(Qt::Key_F2));
+    auto *up = edit::button(QStringLiteral("Выше"), "lessonUp", this);
+    auto *down = edit::button(QStringLiteral("Ниже"), "lessonDown", this);
+    auto *remove = edit::button(QStringLiteral("Удалить в корзину"), "removeLesson", this);
+    for (QPushButton *b : {create, rename, up, down, remove})
+        column->addWidget(b);
+    nameInContext(QStringLiteral("Занятие"), {create, rename, up, down, remove});
+    m_needLesson = {rename, up, down, remove};
+    m_findings = new QListWidget(this);
+    m_findings->setObjectName(QStringLiteral("findings"));
+    m_findings->setWordWrap(true);
+    m_findings->setAccessibleName(QStringLiteral("Проверка занятия"));
+    column->addWidget(new QLabel(QStringLiteral("Проверка занятия:"), this));
+    column->addWidget(m_findings);
+
+    connect(m_list, &QListWidget::currentRowChanged, this, &LessonPanel::chosen);
+    connect(create, &QPushButton::clicked, this, &LessonPanel::createLesson);
+    connect(rename, &QPushButton::clicked, this, &LessonPanel::renameLesson);
+    connect(up, &QPushButton::clicked, this, [this] { moveLesson(-1); });
+    connect(down, &QPushButton::clicked, this, [this] { moveLesson(1); });
+    connect(remove, &QPushButton::clicked, this, &LessonPanel::removeLesson);
+    refresh(-1);
+}
+
+LessonPanel::~LessonPanel() = default;
+
+void LessonPanel::openBase(const QString &baseDir)
+{
+    m_base = baseDir;
+    m_menu = std::make_unique<edit::Menu>(baseDir);
+    refresh(0);
+}
+
+int LessonPanel::currentLesson() const
+{
+    return m_list->currentRow();
+}
+
+void LessonPanel::selectLesson(int row)
+{
+    m_list->setCurrentRow(row);
+}
+
+void LessonPanel::refresh(int select)
+{
+    QStringList lines;
+    if (m_menu)
+        edit::runStep(this, [&] { lines = m_menu->lines(); });
+    {
+        const QSignalBlocker block(m_list);
+        m_list->clear();
+        for (const QString &line : std::as_const(lines))
+            m_list->addItem(line.isEmpty() ? QStringLiteral("(пустая строка)") : line);
+        m_list->setCurrentRow(qBound(-1, select, int(lines.size()) - 1));
+    }
+    chosen();
+}
+
+// The chosen lesson's folder, a staged change left by an interrupted step put right first.
+void LessonPanel::chosen()
+{
+    const int row = currentLesson();
+    for (QPushButton *b : std::as_const(m_needLesson))
+        b->setEnabled(row >= 0);
+    QString folder;
+    if (m_menu && row >= 0) {
+        const QString line = m_menu->lines().value(row);
+        if (m_menu->namesOwnFolder(row))
+            edit::LessonTasks::recover(lesson::lessonFolder(m_base, line));
+        // An empty line names the base folder itself, which is no lesson to edit.
+        if (!line.isEmpty())
+            folder = files::findFolder(lesson::lessonFolder(m_base, line));
+    }
+    emit lessonChosen(folder, row);
+    showFindings();
+}
+
+void LessonPanel::showFindings()
+{
+    m_findings->clear();
+    const int row = currentLesson();
+    if (!m_findingsSource || !m_menu || row < 0)
+        return;
+    const QStringList found = m_findingsSource(m_base, m_menu->lines().value(row));
+    m_findings->addItems(found.isEmpty() ? QStringList{QStringLiteral("Замечаний нет.")} : found);
+}
+
+void LessonPanel::finishStep(bool done, int select)
+{
+    refresh(select);
+    if (done)
+        emit changed();
+}
+
+QString LessonPanel::askLessonName(const QString &title, const QString &start)
+{
+    QInputDialog dialog(this);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(QStringLiteral("Название занятия (так его увидит ученик в списке):"));
+    dialog.setTextValue(start);
+    if (auto *field = dialog.findChild<QLineEdit *>()) {
+        auto *validator = new edit::CodePageValidator(field);
+        connect(validator, &edit::CodePageValidator::refused, &dialog,
+                [&dialog](const QString &message) { dialog.setLabelText(message); });
+        field->setValidator(validator);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.textValue();
+}
+
+void LessonPanel::createLesson()
+{
+    if (!m_menu)
+        return;
+    const QString name = askLessonName(QStringLiteral("Новое занятие"), QString());
+    if (name.isEmpty())
+        return;
+    int row = -1;
+    const bool done = edit::runStep(this, [&] { row = m_menu->createLesson(name); });
+    finishStep(done, row >= 0 ? row : currentLesson());
+}
+
+void LessonPanel::renameLesson()
+{
+    const int row = currentLesson();
+    if (!m_menu || row < 0)
+        return;
+    const QString name = askLessonName(QStringLiteral("Переименовать занятие"), m_menu->lines().value(row));
+    if (name.isEmpty())
+        return;
+    finishStep(edit::runStep(this, [&] { m_menu->renameLesson(row, name); }), row);
+}
+
+void LessonPanel::moveLesson(int by)
+{
+    const int row = currentLesson();
+    if (!m_menu || row < 0 || row + by < 0 || row + by >= m_list->count())
+        return;
+    const bool done = edit::runStep(this, [&] { m_menu->moveLesson(row, row + by); });
+    finishStep(done, done ? row + by : row);
+}
+
+void LessonPanel::removeLesson()
+{
+    const int row = currentLesson();
+    if (!m_menu || row < 0)
+        return;
+    const QString name = m_menu->lines().value(row);
+    const auto answer = QMessageBox::question(
+        this, QStringLiteral("Удалить занятие"),
+        m_menu->namesOwnFolder(row)
+            ? QStringLiteral("Убрать занятие «%1» из списка и отправить его папку в корзину?").arg(name)
+            : QStringLiteral("Убрать строку «%1» из списка занятий? Папка останется на месте.").arg(name));
+    if (answer != QMessageBox::Yes)
+        return;
+    const bool done = edit::runStep(this, [&] { m_menu->removeLesson(row); });
+    finishStep(done, done ? qMax(0, row - 1) : row);
+}

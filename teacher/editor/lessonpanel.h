@@ -1,0 +1,59 @@
+// The editor page's lesson column: the lessons of menu.txt (new, rename, up, down, to the bin)
+// and the checker's findings for the chosen one.
+#pragma once
+
+#include <QGroupBox>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QListWidget;
+class QPushButton;
+
+namespace edit {
+class Menu;
+}
+
+class LessonPanel : public QGroupBox
+{
+    Q_OBJECT
+public:
+    // The checker's findings for one lesson (menu line), one text each.
+    using FindingsSource = std::function<QStringList(const QString &baseDir, const QString &menuLine)>;
+
+    explicit LessonPanel(QWidget *parent = nullptr);
+    ~LessonPanel() override;
+
+    void openBase(const QString &baseDir);
+    void setFindingsSource(FindingsSource source) { m_findingsSource = std::move(source); }
+    int currentLesson() const;
+    void selectLesson(int row);
+    // The checker's findings for the chosen lesson, read again.
+    void showFindings();
+
+signals:
+    // Another lesson was chosen (or the list read again): its folder, ready to edit, or empty
+    // when it has none (a missing folder, the empty line that names the base folder); `row` is
+    // -1 when no lesson is chosen.
+    void lessonChosen(const QString &folder, int row);
+    // A change went to disk.
+    void changed();
+
+private:
+    void refresh(int select);
+    void chosen();
+    void createLesson();
+    void renameLesson();
+    void moveLesson(int by);
+    void removeLesson();
+    QString askLessonName(const QString &title, const QString &start);
+    void finishStep(bool done, int select);
+
+    QString m_base;
+    std::unique_ptr<edit::Menu> m_menu;
+    FindingsSource m_findingsSource;
+    QListWidget *m_list;
+    QListWidget *m_findings;
+    QList<QPushButton *> m_needLesson;
+};

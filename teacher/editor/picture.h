@@ -1,0 +1,28 @@
+// A question's picture: read from a PNG, JPEG, GIF or BMP file (turned upright as a photo's
+// orientation says) or taken from the clipboard, made no larger than the quiz's picture area
+// can show, and written as the 24-bit BMP the quiz loads.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace edit {
+
+// The quiz's picture area on the largest screen it is meant for (a maximized window on a
+// 1920 x 1080 screen): anything larger only costs loading time.
+inline constexpr QSize pictureAreaMax{1504, 871};
+
+// The file dialog's filter for the files importPicture reads.
+QString pictureFileFilter();
+
+// Reads a picture file; throws AppError with a message for the teacher when it cannot (an
+// unknown format, a damaged file, or one too large to open safely).
+QImage importPicture(const QString &path);
+// Scaled down (never up), keeping its proportions, to fit pictureAreaMax; no transparency left.
+QImage fitForQuiz(const QImage &image);
+// The picture as a 24-bit BMP file.
+QByteArray toBmp(const QImage &image);
+
+} // namespace edit

@@ -1,0 +1,394 @@
+#include "teacher/lessons/checker.h"
+
+#include "lessonbase/encoding.h"
+#include "lessonbase/lesson.h"
+#include "lessonbase/picture.h"
+#include "lessonbase/resultline.h"
+#include "platform/files.h"
+#include "platform/ioerror.h"
+#include "platform/textfile.h"
+#include "sound/playable.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace check {
+
+namespace {
+
+QString quoted(const QString &text)
+{
+    const int shown = 40;
+    return QStringLiteral("«") + (text.size() > shown ? text.left(shown) + QStringLiteral("…") : text) + QStringLiteral("»");
+}
+
+QString numberList(const QList<int> &numbers)
+{
+    QStringList texts;
+    for (int n : numbers)
+        texts.append(QString::number(n));
+    return texts.join(QStringLiteral(", "));
+}
+
+// Collects the findings of one place (a lesson or the base folder).
+struct Findings
+{
+    QString lesson;
+    QList<Finding> &list;
+
+    void add(Severity severity, int task, const QString &problem, const QString &fix)
+    {
+        list.append(Finding{lesson, -1, task, severity, problem, fix});
+    }
+};
+
+// The last line of a file's text as a reader that knows Windows-1251 only would show it.
+QString lastLineIn1251(const QByteArray &bytes)
+{
+    const qsizetype end = bytes.indexOf(textfile::ctrlZ);
+    const QStringList lines = textfile::splitText(textfile::decode(end < 0 ? bytes : bytes.left(end)));
+    return lines.isEmpty() ? QString() : lines.last();
+}
+
+// Reads a text file, noting when it cannot be read or is not Windows-1251 text; returns its lines.
+QStringList readText(const QString &path, const QString &shownName, int task, Findings &out, bool *readable = nullptr)
+{
+    if (readable)
+        *readable = false;
+    QByteArray bytes;
+    try {
+        bytes = textfile::readBytes(path);
+    } catch (const AppError &e) {
+        out.add(Severity::Error, task, QStringLiteral("Файл %1 не читается (%2).").arg(shownName, e.message()),
+                QStringLiteral("Проверьте права на файл или создайте его заново."));
+        return {};
+    }
+    if (readable)
+        *readable = true;
+    const QStringList lines = textfile::splitLines(bytes);
+    const QString seen = quoted(lines.isEmpty() ? QString() : lines.last());
+    switch (lesson::judgeEncoding(bytes)) {
+    case lesson::TextEncoding::Utf8:
+        // This quiz reads UTF-8 files right; copies of the quiz that read Windows-1251 only (an
+        // older version, the classroom's Windows machines) show the same bytes garbled.
+        out.add(Severity::Warning, task,
+                QStringLiteral("Файл %1 записан в UTF-8, а не в Windows-1251: эта викторина покажет %2, "
+                               "но викторина другой версии покажет %3.")
+                    .arg(shownName, seen, quoted(lastLineIn1251(bytes))),
+                QStringLiteral("Сохраните файл в кодировке Windows-1251 (в Блокноте: «ANSI»)."));
+        break;
+    case lesson::TextEncoding::Nonsense:
+        out.add(Severity::Error, task,
+                QStringLiteral("Файл %1 не похож на текст в Windows-1251: ученик увидит %2.").arg(shownName, seen),
+                QStringLiteral("Сохраните файл в кодировке Windows-1251 (в Блокноте: «ANSI»)."));
+        break;
+    case lesson::TextEncoding::Windows1251:
+        break;
+    }
+    return lines;
+}
+
+// A sound the quiz plays: missing, empty or not decodable.
+FileState soundState(const QString &path, QString *found)
+{
+    *found = files::findFile(path);
+    if (found->isEmpty()) {
+        *found = path;
+        return FileState::Missing;
+    }
+    if (QFileInfo(*found).size() == 0)
+        return FileState::Empty;
+    return soundIsPlayable(*found) ? FileState::Ok : FileState::Broken;
+}
+
+FileState pictureState(const QString &path, QString *found, QSize *size)
+{
+    *found = files::findFile(path);
+    if (found->isEmpty()) {
+        *found = path;
+        return FileState::Missing;
+    }
+    try {
+        *size = picture::readPicture(*found).size();
+    } catch (const AppError &) {
+        return QFileInfo(*found).size() == 0 ? FileState::Empty : FileState::Broken;
+    }
+    if (size->width() > largestUsefulPicture.width() || size->height() > largestUsefulPicture.height())
+        return FileState::Large;
+    return FileState::Ok;
+}
+
+void checkSound(const QString &path, const QString &name, int task, Findings &out, const QString &whenSilent,
+                QString *found, FileState *state)
+{
+    *state = soundState(path, found);
+    switch (*state) {
+    case FileState::Missing:
+        out.add(Severity::Error, task, QStringLiteral("Нет файла %1: %2.").arg(name, whenSilent),
+                QStringLiteral("Положите звук в файл %1.").arg(name));
+        break;
+    case FileState::Empty:
+        out.add(Severity::Error, task, QStringLiteral("Файл %1 пуст: %2.").arg(name, whenSilent),
+                QStringLiteral("Запишите звук заново и сохраните его как %1.").arg(name));
+        break;
+    case FileState::Broken:
+        out.add(Severity::Error, task, QStringLiteral("Файл %1 не проигрывается (повреждён или это не WAV): %2.").arg(name, whenSilent),
+                QStringLiteral("Сохраните звук заново в формате WAV (PCM)."));
+        break;
+    default:
+        break;
+    }
+}
+
+// Task numbers of N.txt files in a folder, beyond `count`.
+QList<int> numberedTextsAbove(const QString &folder, int count)
+{
+    QList<int> found;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : names) {
+        QString extension;
+        const int task = lesson::taskNumber(name, &extension);
+        if (task > count && extension == QLatin1String(".txt"))
+            found.append(task);
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+void checkNumbering(const QString &folder, int count, Findings &out)
+{
+    const QList<int> beyond = numberedTextsAbove(folder, count);
+    if (beyond.isEmpty())
+        return;
+    if (count == lesson::maxTasks) {
+        out.add(Severity::Warning, 0,
+                QStringLiteral("В занятии больше %1 заданий: задания %2 никогда не спрашиваются.").arg(lesson::maxTasks).arg(numberList(beyond)),
+                QStringLiteral("Перенесите их в другое занятие: в сетке только %1 клеток.").arg(lesson::maxTasks));
+        return;
+    }
+    out.add(Severity::Warning, count + 1,
+            QStringLiteral("Нет файла %1.txt: задания %2 после пропуска никогда не спрашиваются.").arg(count + 1).arg(numberList(beyond)),
+            QStringLiteral("Перенумеруйте задания подряд, без пропусков."));
+}
+
+void checkAnswers(const QList<TaskInfo> &tasks, Findings &out)
+{
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        const QString answer = tasks.at(i).answer.trimmed();
+        if (answer.isEmpty())
+            continue;
+        for (qsizetype j = 0; j < i; ++j) {
+            if (tasks.at(j).answer.trimmed().compare(answer, Qt::CaseInsensitive) == 0) {
+                out.add(Severity::Error, tasks.at(i).number,
+                        QStringLiteral("У заданий %1 и %2 один и тот же ответ %3: ученик не поймёт, какая клетка верная.")
+                            .arg(tasks.at(j).number).arg(tasks.at(i).number).arg(quoted(answer)),
+                        QStringLiteral("Сделайте ответы разными."));
+                break;
+            }
+        }
+    }
+}
+
+TaskInfo checkTask(const QString &folder, int n, const QString &answer, Findings &out)
+{
+    TaskInfo task;
+    task.number = n;
+    task.answer = answer;
+    const QString txt = QString::number(n) + QStringLiteral(".txt");
+
+    bool readable = false;
+    const QStringList lines = readText(lesson::taskFile(folder, n, QStringLiteral(".txt")), txt, n, out, &readable);
+    if (readable && lines.isEmpty()) {
+        out.add(Severity::Error, n, QStringLiteral("Файл %1 пуст: клетка %2 останется пустой.").arg(txt).arg(n),
+                QStringLiteral("Впишите ответ последней строкой файла %1.").arg(txt));
+    } else if (readable && lines.last().trimmed().isEmpty()) {
+        if (lines.size() > 1)
+            out.add(Severity::Error, n, QStringLiteral("Последняя строка файла %1 пустая: клетка %2 останется пустой.").arg(txt).arg(n),
+                    QStringLiteral("Удалите пустую строку в конце файла: ответ должен быть последней строкой."));
+        else
+            out.add(Severity::Error, n, QStringLiteral("В файле %1 нет ответа: клетка %2 останется пустой.").arg(txt).arg(n),
+                    QStringLiteral("Впишите ответ последней строкой файла %1.").arg(txt));
+    }
+
+    const QString wav = QString::number(n) + QStringLiteral(".wav");
+    checkSound(lesson::taskFile(folder, n, QStringLiteral(".wav")), wav, n, out, QStringLiteral("вопрос не прозвучит"),
+               &task.soundPath, &task.sound);
+
+    const QString bmp = QString::number(n) + QStringLiteral(".bmp");
+    task.picture = pictureState(lesson::taskFile(folder, n, QStringLiteral(".bmp")), &task.picturePath, &task.pictureSize);
+    const QString stale = QStringLiteral("при этом вопросе останется прежняя картинка и не пойдёт полоса времени");
+    switch (task.picture) {
+    case FileState::Missing:
+        out.add(Severity::Error, n, QStringLiteral("Нет файла %1: %2.").arg(bmp, stale),
+                QStringLiteral("Положите картинку в файл %1.").arg(bmp));
+        break;
+    case FileState::Empty:
+    case FileState::Broken:
+        out.add(Severity::Error, n, QStringLiteral("Картинка %1 не открывается (пустая, повреждена или это не BMP): %2.").arg(bmp, stale),
+                QStringLiteral("Сохраните картинку заново в формате BMP."));
+        break;
+    case FileState::Large:
+        out.add(Severity::Warning, n,
+                QStringLiteral("Картинка %1 размером %2×%3 намного больше, чем нужно окну: она медленно показывается.")
+                    .arg(bmp).arg(task.pictureSize.width()).arg(task.pictureSize.height()),
+                QStringLiteral("Уменьшите её, например до 1280×960."));
+        break;
+    default:
+        break;
+    }
+    return task;
+}
+
+void checkResultsFile(const QString &baseDir, Findings &out)
+{
+    const QString path = results::filePath(baseDir);
+    const QString found = files::findFile(path);
+    const QString name = QString::fromUtf16(results::fileName);
+    const QString fix = QStringLiteral("Разрешите запись в файл %1 и в папку базы.").arg(name);
+    if (!found.isEmpty()) {
+        if (!QFileInfo(found).isWritable())
+            out.add(Severity::Error, 0, QStringLiteral("В файл %1 нельзя писать: результат ученика не сохранится.").arg(name), fix);
+        return;
+    }
+    if (!files::findFolder(path).isEmpty()) {
+        out.add(Severity::Error, 0, QStringLiteral("%1 здесь папка, а не файл: результат ученика не сохранится.").arg(name),
+                QStringLiteral("Переименуйте или уберите папку %1.").arg(name));
+        return;
+    }
+    if (!QFileInfo(baseDir).isWritable())
+        out.add(Severity::Error, 0, QStringLiteral("В папке базы нельзя создать %1: результат ученика не сохранится.").arg(name), fix);
+}
+
+} // namespace
+
+QList<Finding> BaseReport::allFindings() const
+{
+    QList<Finding> all = baseFindings;
+    for (const LessonInfo &lesson : lessons)
+        all += lesson.findings;
+    return all;
+}
+
+int BaseReport::count(Severity severity) const
+{
+    const QList<Finding> all = allFindings();
+    return int(std::count_if(all.begin(), all.end(), [severity](const Finding &f) { return f.severity == severity; }));
+}
+
+LessonInfo checkLesson(const QString &baseDir, const QString &menuLine)
+{
+    LessonInfo info;
+    info.menuLine = menuLine;
+    Findings out{menuLine, info.findings};
+
+    const QString path = lesson::lessonFolder(baseDir, menuLine);
+    info.folder = files::findFolder(path);
+    if (menuLine.isEmpty()) {
+        out.add(Severity::Error, 0, QStringLiteral("Пустая строка в menu.txt: ученик увидит пустой пункт списка."),
+                QStringLiteral("Удалите пустую строку из menu.txt."));
+        return info;
+    }
+    if (info.folder.isEmpty()) {
+        QString fix = QStringLiteral("Исправьте строку в menu.txt или создайте папку с таким именем.");
+        if (menuLine.contains(QLatin1Char('\n')))
+            fix = QStringLiteral("Строки menu.txt разделены одним LF: сохраните файл с концами строк CR LF (как в Windows).");
+        out.add(Severity::Error, 0, QStringLiteral("Строка menu.txt %1 не называет ни одной папки: занятие будет пустым.").arg(quoted(menuLine)), fix);
+        return info;
+    }
+
+    lesson::TaskTable table;
+    int count = 0;
+    try {
+        count = lesson::loadTasks(info.folder, table);
+    } catch (const AppError &) {
+        // The unreadable file itself is reported with its task below.
+        count = lesson::countTasks(info.folder);
+    }
+    if (count == 0) {
+        out.add(Severity::Error, 0, QStringLiteral("В папке занятия нет файла 1.txt: занятие пусто."),
+                QStringLiteral("Задания нумеруются с 1: 1.txt, 2.txt, …"));
+        return info;
+    }
+    for (int n = 1; n <= count; ++n)
+        info.tasks.append(checkTask(info.folder, n, table[n], out));
+    checkNumbering(info.folder, count, out);
+    checkAnswers(info.tasks, out);
+    if (count < questionsPerExercise)
+        out.add(Severity::Information, 0,
+                QStringLiteral("В занятии %1 заданий из %2 вопросов упражнения: некоторые вопросы повторятся.").arg(count).arg(questionsPerExercise),
+                QStringLiteral("Добавьте задания, если повторы не нужны."));
+    // The findings of a task stay together, in task order.
+    std::stable_sort(info.findings.begin(), info.findings.end(), [](const Finding &a, const Finding &b) { return a.task < b.task; });
+    return info;
+}
+
+BaseCheck::BaseCheck(const QString &baseDir)
+{
+    m_report.baseDir = baseDir;
+    Findings out{QString(), m_report.baseFindings};
+
+    m_report.hasMenu = lesson::hasMenu(baseDir);
+    if (!m_report.hasMenu) {
+        out.add(Severity::Error, 0, QStringLiteral("Нет файла menu.txt: ученик не увидит ни одного занятия."),
+                QStringLiteral("Создайте menu.txt: по одной папке занятия в строке."));
+    } else {
+        m_menu = readText(lesson::menuPath(baseDir), QStringLiteral("menu.txt"), 0, out);
+        if (m_menu.isEmpty() && out.list.isEmpty())
+            out.add(Severity::Error, 0, QStringLiteral("Файл menu.txt пуст: ученик не увидит ни одного занятия."),
+                    QStringLiteral("Впишите в menu.txt папки занятий, по одной в строке."));
+    }
+
+    const QString whenSilent = QStringLiteral("ученик не услышит этот сигнал");
+    for (const QString &name : {QStringLiteral("W.wav"), QStringLiteral("da.wav"), QStringLiteral("net.wav")}) {
+        QString found;
+        FileState state;
+        checkSound(files::joinPath(baseDir, name), name, 0, out, whenSilent, &found, &state);
+    }
+    checkResultsFile(baseDir, out);
+}
+
+void BaseCheck::checkNextLesson()
+{
+    if (done())
+        return;
+    m_report.lessons.append(checkLesson(m_report.baseDir, m_menu.at(m_next++)));
+    for (Finding &f : m_report.lessons.last().findings)
+        f.lessonRow = int(m_report.lessons.size() - 1);
+}
+
+BaseReport checkBase(const QString &baseDir)
+{
+    BaseCheck check(baseDir);
+    while (!check.done())
+        check.checkNextLesson();
+    return check.report();
+}
+
+QString severityName(Severity severity)
+{
+    switch (severity) {
+    case Severity::Error: return QStringLiteral("ошибка");
+    case Severity::Warning: return QStringLiteral("предупреждение");
+    case Severity::Information: return QStringLiteral("сведения");
+    }
+    return {};
+}
+
+QString findingLine(const Finding &finding)
+{
+    const QString dash = QStringLiteral("-");
+    QString lesson = finding.lesson;
+    lesson.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
+    if (finding.lessonRow < 0)
+        lesson = dash;
+    else if (lesson.isEmpty())
+        lesson = QStringLiteral("(пустая строка %1)").arg(finding.lessonRow + 1);
+    return QStringList{lesson, finding.task > 0 ? QString::number(finding.task) : dash,
+                       severityName(finding.severity), finding.text()}
+        .join(QLatin1Char('\t'));
+}
+
+} // namespace check

@@ -1,0 +1,94 @@
+// The lesson checker: reads a base folder through the quiz's own lesson code and lists every
+// problem a pupil would meet (errors), every likely mistake (warnings) and what is merely worth
+// knowing (information), each with its place and a one-line fix. No widgets: the teacher's window
+// and its "--check" mode both use it.
+#pragma once
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+namespace check {
+
+enum class Severity { Error, Warning, Information };
+
+struct Finding
+{
+    QString lesson;     // the menu line
+    int lessonRow = -1; // its row in "menu.txt", -1 for the base folder's own files
+    int task = 0;   // 0 when the finding is about no single task
+    Severity severity = Severity::Error;
+    QString problem; // what is wrong, in plain words
+    QString fix;     // what to do about it
+
+    QString text() const { return problem + QLatin1Char(' ') + fix; }
+};
+
+// How usable a task's sound or picture file is.
+enum class FileState { Ok, Missing, Empty, Broken, Large };
+
+struct TaskInfo
+{
+    int number = 0;
+    QString answer; // as the grid shows it
+    QString soundPath;   // the file that would be played (found, or the name looked for)
+    FileState sound = FileState::Missing;
+    QString picturePath;
+    FileState picture = FileState::Missing;
+    QSize pictureSize;
+};
+
+struct LessonInfo
+{
+    QString menuLine;
+    QString folder; // the folder the line names, empty when there is none
+    QList<TaskInfo> tasks;
+    QList<Finding> findings;
+};
+
+struct BaseReport
+{
+    QString baseDir;
+    bool hasMenu = false;
+    QList<LessonInfo> lessons;  // one per menu line, in menu order
+    QList<Finding> baseFindings; // menu.txt, the feedback sounds, the results file
+
+    QList<Finding> allFindings() const;
+    int count(Severity severity) const;
+};
+
+// A picture wider or higher than this is far more than the quiz's picture area needs on any
+// classroom screen, and slow to show.
+inline constexpr QSize largestUsefulPicture{2560, 1600};
+// Below this many tasks the ten questions of an exercise repeat some.
+inline constexpr int questionsPerExercise = 10;
+
+// The check of a base folder one lesson at a time, so a window can show the findings as they
+// come: made, it has checked menu.txt, the feedback sounds and the results file (quick), and
+// each checkNextLesson adds one lesson of the menu to the report.
+class BaseCheck
+{
+public:
+    explicit BaseCheck(const QString &baseDir);
+    bool done() const { return m_next >= m_menu.size(); }
+    void checkNextLesson();
+    const BaseReport &report() const { return m_report; }
+
+private:
+    BaseReport m_report;
+    QStringList m_menu;
+    qsizetype m_next = 0;
+};
+
+BaseReport checkBase(const QString &baseDir);
+LessonInfo checkLesson(const QString &baseDir, const QString &menuLine);
+
+// "ошибка", "предупреждение", "сведения".
+QString severityName(Severity severity);
+
+// One line of the "--check" output: lesson, task, severity and text, separated by tabs ("-" for
+// an empty place).
+QString findingLine(const Finding &finding);
+
+} // namespace check

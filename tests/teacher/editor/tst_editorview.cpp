@@ -1,0 +1,218 @@
+// The editor page offscreen, driven through its buttons and dialogs as a teacher would: a lesson
+// made from nothing, its tasks written, given sound and pictures, moved and deleted, each step
+// read back through the quiz's own lesson code.
+#include "teacher/editor/editorview.h"
+
+#include "fakes.h"
+#include "modal.h"
+
+#include "lessonbase/lesson.h"
+#include "platform/textfile.h"
+
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class TestEditorView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void lessonMadeFromNothing();
+    void unwritableTypingRefused();
+    void tasksMovedAndDeleted();
+    void tryItStartsTheQuizInTheBaseFolder();
+
+private:
+    void click(const char *name);
+    // Clicks `name` and answers the dialog it opens with `answer`.
+    void clickAnswering(const char *name, const std::function<void(QWidget *)> &answer);
+    void addTask(const QString &text);
+
+    std::unique_ptr<QTemporaryDir> m_tmp;
+    QString m_base;
+    RecordingSound m_sound;
+    std::unique_ptr<EditorView> m_view;
+};
+
+void TestEditorView::init()
+{
+    m_tmp = std::make_unique<QTemporaryDir>();
+    m_base = m_tmp->filePath(QStringLiteral("base"));
+    QDir().mkpath(m_base);
+    QDir().mkpath(m_tmp->filePath(QStringLiteral("data")));
+    qputenv("XDG_DATA_HOME", m_tmp->filePath(QStringLiteral("data")).toUtf8());
+    m_view = std::make_unique<EditorView>(m_sound);
+    m_view->setFindingsSource([](const QString &, const QString &line) {
+        return QStringList{QStringLiteral("проверено: ") + line};
+    });
+    m_view->openBase(m_base);
+    m_view->resize(1200, 700);
+    m_view->show();
+}
+
+void TestEditorView::cleanup()
+{
+    m_view.reset();
+}
+
+void TestEditorView::click(const char *name)
+{
+    auto *b = m_view->findChild<QPushButton *>(QLatin1String(name));
+    QVERIFY2(b && b->isEnabled(), name);
+    b->click();
+}
+
+void TestEditorView::clickAnswering(const char *name, const std::function<void(QWidget *)> &answer)
+{
+    ModalAnswerer answerer(answer);
+    click(name);
+    QVERIFY2(answerer.answered(), name);
+}
+
+void TestEditorView::addTask(const QString &text)
+{
+    click("newTask");
+    m_view->findChild<QPlainTextEdit *>(QStringLiteral("taskText"))->setPlainText(text);
+    click("saveText");
+}
+
+void TestEditorView::lessonMadeFromNothing()
+{
+    clickAnswering("createLesson", [](QWidget *w) {
+        auto *dialog = qobject_cast<QInputDialog *>(w);
+        QVERIFY(dialog);
+        dialog->setTextValue(QStringLiteral("Звери"));
+        dialog->accept();
+    });
+    QCOMPARE(fileBytes(lesson::menuPath(m_base)), textfile::encode(QStringLiteral("Звери\r\n")));
+    QCOMPARE(m_view->findChild<QListWidget *>(QStringLiteral("findings"))->item(0)->text(),
+             QStringLiteral("проверено: Звери"));
+
+    addTask(QStringLiteral("Кто мяукает?\nкошка\n"));
+    const QString lessonDir = m_base + QStringLiteral("/Звери");
+    QCOMPARE(fileBytes(lessonDir + QStringLiteral("/1.txt")), textfile::encode(QStringLiteral("Кто мяукает?\r\nкошка\r\n")));
+    QCOMPARE(m_view->currentTask(), 1);
+    QCOMPARE(m_view->findChild<QLabel *>(QStringLiteral("answer"))->text(), QStringLiteral("Ответ в таблице: кошка"));
+
+    // Speech for the sound, a picture file, then one from the clipboard.
+    click("speak");
+    QVERIFY(fileBytes(lessonDir + QStringLiteral("/1.wav")).size() > 10000);
+    const QString photo = m_tmp->filePath(QStringLiteral("cat.jpg"));
+    QImage image(3000, 2000, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QVERIFY(image.save(photo));
+    clickAnswering("importPicture", [photo](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        QVERIFY(dialog);
+        // The whole path typed into the name field: selecting a file goes through the dialog's
+        // folder model, which reads the folder in the background, and an answer given before
+        // it has would name the file in another folder.
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(photo);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    QImage saved(lessonDir + QStringLiteral("/1.bmp"));
+    QCOMPARE(saved.width(), 1306);
+    QVERIFY(!m_view->findChild<QLabel *>(QStringLiteral("picture"))->pixmap().isNull());
+
+    addTask(QStringLiteral("собака"));
+    QImage pasted(200, 100, QImage::Format_RGB32);
+    pasted.fill(Qt::yellow);
+    QApplication::clipboard()->setImage(pasted);
+    click("pastePicture");
+    QCOMPARE(QImage(lessonDir + QStringLiteral("/2.bmp")).size(), QSize(200, 100));
+
+    lesson::TaskTable table;
+    QCOMPARE(lesson::loadTasks(lesson::lessonFolder(m_base, lesson::readMenu(m_base).at(0)), table), 2);
+    QCOMPARE(table[1], QStringLiteral("кошка"));
+    QCOMPARE(table[2], QStringLiteral("собака"));
+    QCOMPARE(m_view->findChild<QListWidget *>(QStringLiteral("taskList"))->item(1)->text(),
+             QStringLiteral("2. собака  (нет звука)"));
+
+    click("play");
+    QCOMPARE(m_sound.calls.size(), 1);
+}
+
+void TestEditorView::unwritableTypingRefused()
+{
+    clickAnswering("createLesson", [](QWidget *w) {
+        qobject_cast<QInputDialog *>(w)->setTextValue(QStringLiteral("Рыбы"));
+        qobject_cast<QInputDialog *>(w)->accept();
+    });
+    click("newTask");
+    auto *text = m_view->findChild<QPlainTextEdit *>(QStringLiteral("taskText"));
+    text->insertPlainText(QStringLiteral("окунь"));
+    text->insertPlainText(QStringLiteral("🐟"));
+    QCOMPARE(text->toPlainText(), QStringLiteral("окунь"));
+    QVERIFY(m_view->findChild<QLabel *>(QStringLiteral("message"))->text().contains(QStringLiteral("🐟")));
+    click("saveText");
+    QCOMPARE(fileBytes(m_base + QStringLiteral("/Рыбы/1.txt")), textfile::encode(QStringLiteral("окунь\r\n")));
+}
+
+void TestEditorView::tasksMovedAndDeleted()
+{
+    clickAnswering("createLesson", [](QWidget *w) {
+        qobject_cast<QInputDialog *>(w)->setTextValue(QStringLiteral("Цвета"));
+        qobject_cast<QInputDialog *>(w)->accept();
+    });
+    for (const QString &word : {QStringLiteral("красный"), QStringLiteral("синий"), QStringLiteral("белый")})
+        addTask(word);
+    m_view->selectTask(3);
+    click("taskUp");
+    QCOMPARE(m_view->currentTask(), 2);
+    clickAnswering("removeTask", [](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        QVERIFY(box);
+        box->button(QMessageBox::Yes)->click();
+    });
+    lesson::TaskTable table;
+    QCOMPARE(lesson::loadTasks(m_base + QStringLiteral("/Цвета"), table), 2);
+    QCOMPARE(table[1], QStringLiteral("красный"));
+    QCOMPARE(table[2], QStringLiteral("синий"));
+
+    clickAnswering("removeLesson", [](QWidget *w) { qobject_cast<QMessageBox *>(w)->button(QMessageBox::Yes)->click(); });
+    QVERIFY(lesson::readMenu(m_base).isEmpty());
+    QVERIFY(!QFileInfo::exists(m_base + QStringLiteral("/Цвета")));
+}
+
+void TestEditorView::tryItStartsTheQuizInTheBaseFolder()
+{
+    clickAnswering("createLesson", [](QWidget *w) {
+        qobject_cast<QInputDialog *>(w)->setTextValue(QStringLiteral("Урок"));
+        qobject_cast<QInputDialog *>(w)->accept();
+    });
+    const QString script = m_tmp->filePath(QStringLiteral("quiz.sh"));
+    const QString mark = m_tmp->filePath(QStringLiteral("started-in"));
+    QFile f(script);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("#!/bin/sh\npwd > '%1'\n").arg(mark).toUtf8());
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_view->setQuizProgram(script);
+    click("tryLesson");
+    QTRY_VERIFY(QFileInfo(mark).size() > 0);
+    QCOMPARE(QString::fromUtf8(fileBytes(mark)).trimmed(), QDir(m_base).canonicalPath());
+}
+
+QTEST_MAIN(TestEditorView)
+#include "tst_editorview.moc"
