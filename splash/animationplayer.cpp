@@ -59,7 +59,16 @@ void AnimationPlayer::showFrame(int index)
     // The decoder's own canvas, drawn over in place: a copy kept here would make every next
     // frame a fresh block.
     m_picture = &m_decoder->seek(index);
-    update();
+    // Only the clip's own rectangle changes from frame to frame: the background around it and
+    // the rest of the window are left as painted.
+    update(pictureRect());
+}
+
+QRect AnimationPlayer::pictureRect() const
+{
+    if (!m_picture)
+        return rect();
+    return QRect(QPoint((width() - m_picture->width()) / 2, (height() - m_picture->height()) / 2), m_picture->size());
 }
 
 void AnimationPlayer::paintEvent(QPaintEvent *)
@@ -67,6 +76,5 @@ void AnimationPlayer::paintEvent(QPaintEvent *)
     if (!m_picture || m_picture->isNull())
         return;
     QPainter painter(this);
-    const QPoint corner((width() - m_picture->width()) / 2, (height() - m_picture->height()) / 2);
-    painter.drawImage(corner, *m_picture);
+    painter.drawImage(pictureRect().topLeft(), *m_picture);
 }

@@ -35,6 +35,8 @@ protected:
 
 private:
     void showFrame(int index);
+    // Where the frame stands: centred in the control.
+    QRect pictureRect() const;
 
     std::optional<FrameDecoder> m_decoder;
     const QImage *m_picture = nullptr; // the frame shown, in m_decoder
