@@ -10,38 +10,41 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
 
-# The sanitizer build goes on beside the tests at the lowest priority, so it takes only the
-# processor time they leave (the end-to-end and sound tests mostly wait); its tests run last.
-mkdir -p build
-setsid nice -n 19 bash scripts/sanitize.sh build >build/sanitize-build.log 2>&1 &
-sanitize_build=$! # its own process group, so that all of it can be stopped
-
 . scripts/display.sh
 . scripts/pipewire.sh
-velgo_start_display
-velgo_start_pulse
 stop_all() {
-  kill -- -"$sanitize_build" ${fuzz:+-"$fuzz"} 2>/dev/null || true
+  [ -n "${sanitize_build:-}" ] && kill -- -"$sanitize_build" 2>/dev/null || true
+  [ -n "${fuzz:-}" ] && kill -- -"$fuzz" 2>/dev/null || true
   velgo_stop_pulse
   velgo_stop_pipewire
   velgo_stop_display
 }
 trap stop_all EXIT
+velgo_start_display
 
-# Each fuzz target runs for a while beside the tests, at the lowest priority too; a finding
-# fails the test command once the tests are done.
+# The sound tests first, timed to tens of milliseconds with nothing else on the machine: on
+# PipeWire with its PulseAudio service (what most distributions run now), with the delay from
+# golos to the first sound heard there, then on a PulseAudio server of our own, which stays for
+# the other tests.
+velgo_start_pipewire
+(cd build && ctest --output-on-failure -L audio --timeout 600)
+echo "PipeWire: $(build/bench/golos_latency | tr '\n' ' ')"
+velgo_stop_pipewire
+velgo_start_pulse
+(cd build && ctest --output-on-failure -L audio --timeout 600)
+
+# The sanitizer build goes on beside the other tests at the lowest priority, so it takes only
+# the processor time they leave (the end-to-end tests mostly wait); its tests run last. Each
+# fuzz target runs a while beside them too; a finding fails the test command once the tests
+# are done.
+mkdir -p build
+setsid nice -n 19 bash scripts/sanitize.sh build >build/sanitize-build.log 2>&1 &
+sanitize_build=$! # its own process group, so that all of it can be stopped
 setsid nice -n 19 bash scripts/fuzz.sh >build/fuzz.log 2>&1 &
 fuzz=$!
 
-(cd build && ctest --output-on-failure -j2 --timeout 600)
+(cd build && ctest --output-on-failure -j2 --timeout 600 -LE audio)
 
-# The sound tests again on PipeWire with its PulseAudio service (what most distributions run
-# now), and the delay from golos to the first sound heard there.
-velgo_stop_pulse
-velgo_start_pipewire
-(cd build && ctest --output-on-failure -L audio --timeout 600)
-echo "PipeWire: $(build/bench/golos_latency)"
-velgo_stop_pipewire
 wait "$fuzz" || { cat build/fuzz.log; echo "test: a fuzz target failed" >&2; exit 1; }
 cat build/fuzz.log
 
