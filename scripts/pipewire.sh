@@ -45,7 +45,7 @@ velgo_stop_pipewire() {
     /tmp/velgo-pipewire.*) ;;
     *) return 0 ;;
   esac
-  local pid pids=("${VELGO_PIPEWIRE_PIDS[@]}")
+  local pids=("${VELGO_PIPEWIRE_PIDS[@]}")
   # A test may have restarted the PulseAudio service: the one running now named its pid here.
   [ -f "$XDG_RUNTIME_DIR/pulse/pid" ] && pids+=("$(cat "$XDG_RUNTIME_DIR/pulse/pid")")
   [ -f "$XDG_RUNTIME_DIR/dbus.pid" ] && pids+=("$(cat "$XDG_RUNTIME_DIR/dbus.pid")")

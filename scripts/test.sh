@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: unit and widget tests offscreen, audio
-# tests against a PulseAudio server of its own and again on a PipeWire of its own, and
-# end-to-end tests on a virtual X display, with
-# each fuzz target running a short while beside them; the Debian packages packed from the same build,
-# installed, run and removed; last the unit and widget tests again, built with the sanitizers
-# (scripts/sanitize.sh).
+# Installs what is missing, builds, and runs every test: first the audio tests, on a PipeWire
+# and then a PulseAudio server of its own; then the unit and widget tests offscreen and the
+# end-to-end tests on a virtual X display, with each fuzz target running a short while beside
+# them; the Debian packages packed from the same build, installed, run and removed; last the
+# unit and widget tests again, built with the sanitizers (scripts/sanitize.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
