@@ -1,5 +1,6 @@
 #include "platform/errorbox.h"
 
+#include "platform/dialogs.h"
 #include "platform/ioerror.h"
 #include "platform/velgoapplication.h"
 
@@ -20,13 +21,15 @@ void showErrorBox(const QString &message)
     box.exec();
 }
 
-void runHandler(const std::function<void()> &handler)
+bool runHandler(const std::function<void()> &handler)
 {
     try {
         handler();
+        return true;
     } catch (const AppError &error) {
-        showErrorBox(error.message());
+        dialogs::error(error.message());
     } catch (const std::exception &error) {
-        showErrorBox(QString::fromLocal8Bit(error.what()));
+        dialogs::error(QString::fromLocal8Bit(error.what()));
     }
+    return false;
 }

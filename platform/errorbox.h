@@ -14,8 +14,9 @@ QString errorBoxText(const QString &message);
 // Shows the modal box (stop icon, one OK button) over the active window.
 void showErrorBox(const QString &message);
 
-// Runs a handler; a failure thrown inside it ends it and is shown in the error box.
-void runHandler(const std::function<void()> &handler);
+// Runs a handler; a failure thrown inside it ends it and is shown in the error box (through
+// dialogs::error). True when the handler ran to its end.
+bool runHandler(const std::function<void()> &handler);
 
 // Connects `signal` of `sender` to the handler `slot` of `receiver`, run through runHandler.
 template<typename Sender, typename Signal, typename Receiver>

@@ -1,5 +1,6 @@
 #include "teacher/mainwindow.h"
 
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "teacher/editor/editorview.h"
 #include "teacher/lessons/checker.h"
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -183,8 +183,8 @@ void TeacherWindow::recheck()
 
 void TeacherWindow::chooseBase()
 {
-    const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("Папка базы (в ней menu.txt)"),
-                                                          m_baseDir.isEmpty() ? QDir::homePath() : m_baseDir);
+    const QString dir = dialogs::folder(this, QStringLiteral("Папка базы (в ней menu.txt)"),
+                                        m_baseDir.isEmpty() ? QDir::homePath() : m_baseDir);
     if (!dir.isEmpty())
         openBase(dir);
 }
@@ -192,8 +192,8 @@ void TeacherWindow::chooseBase()
 void TeacherWindow::chooseCsv()
 {
     QString filter = csvSemicolon;
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить результаты в CSV"),
-                                                QDir(m_baseDir.isEmpty() ? QDir::homePath() : m_baseDir).filePath(QStringLiteral("результаты.csv")),
+    QString path = dialogs::saveFile(this, QStringLiteral("Сохранить результаты в CSV"),
+                                     QDir(m_baseDir.isEmpty() ? QDir::homePath() : m_baseDir).filePath(QStringLiteral("результаты.csv")),
                                                 csvSemicolon + QStringLiteral(";;") + csvComma, &filter);
     if (path.isEmpty())
         return;
@@ -203,13 +203,13 @@ void TeacherWindow::chooseCsv()
     // What is saved is what the Results page shows, so that page is shown.
     m_pages->setCurrentWidget(m_resultsPage);
     if (!resultsView()->exportCsv(path, separator))
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("Не удалось записать файл %1.").arg(QDir::toNativeSeparators(path)));
+        dialogs::warn(this, windowTitle(), QStringLiteral("Не удалось записать файл %1.").arg(QDir::toNativeSeparators(path)));
 }
 
 void TeacherWindow::choosePdf()
 {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить отчёт в PDF"),
-                                                QDir(m_baseDir.isEmpty() ? QDir::homePath() : m_baseDir).filePath(QStringLiteral("результаты.pdf")),
+    QString path = dialogs::saveFile(this, QStringLiteral("Сохранить отчёт в PDF"),
+                                     QDir(m_baseDir.isEmpty() ? QDir::homePath() : m_baseDir).filePath(QStringLiteral("результаты.pdf")),
                                                 QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
@@ -221,7 +221,7 @@ void TeacherWindow::choosePdf()
     const bool ok = resultsView()->exportPdf(path);
     QGuiApplication::restoreOverrideCursor();
     if (!ok)
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("Не удалось записать файл %1.").arg(QDir::toNativeSeparators(path)));
+        dialogs::warn(this, windowTitle(), QStringLiteral("Не удалось записать файл %1.").arg(QDir::toNativeSeparators(path)));
 }
 
 void TeacherWindow::showAbout()

@@ -1,8 +1,5 @@
 #include "teacher/editor/editorparts.h"
 
-#include "platform/ioerror.h"
-
-#include <QMessageBox>
 #include <QPushButton>
 
 namespace edit {
@@ -16,17 +13,6 @@ QPushButton *button(const QString &text, const char *name, QWidget *parent, cons
         b->setToolTip(shortcut.toString(QKeySequence::NativeText));
     }
     return b;
-}
-
-bool runStep(QWidget *parent, const std::function<void()> &step)
-{
-    try {
-        step();
-        return true;
-    } catch (const AppError &error) {
-        QMessageBox::warning(parent, QStringLiteral("Редактор занятий"), error.message());
-        return false;
-    }
 }
 
 } // namespace edit

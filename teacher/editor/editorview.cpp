@@ -1,5 +1,6 @@
 #include "teacher/editor/editorview.h"
 
+#include "platform/dialogs.h"
 #include "teacher/editor/mediapanel.h"
 #include "teacher/editor/taskpanel.h"
 #include "teacher/editor/tasks.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QProcess>
 #include <QVBoxLayout>
 
@@ -56,8 +56,8 @@ void EditorView::tryLesson()
 {
     // The quiz finds its lessons in the folder it starts in.
     if (!QProcess::startDetached(m_quizProgram, {}, m_base))
-        QMessageBox::warning(this, QStringLiteral("Попробовать"),
-                             QStringLiteral("Не удалось запустить викторину: %1").arg(QDir::toNativeSeparators(m_quizProgram)));
+        dialogs::warn(this, QStringLiteral("Попробовать"),
+                      QStringLiteral("Не удалось запустить викторину: %1").arg(QDir::toNativeSeparators(m_quizProgram)));
 }
 
 int EditorView::currentLesson() const

@@ -2,6 +2,8 @@
 
 #include "lessonbase/lesson.h"
 #include "platform/accessiblenames.h"
+#include "platform/dialogs.h"
+#include "platform/errorbox.h"
 #include "platform/files.h"
 #include "teacher/editor/editorparts.h"
 #include "teacher/editor/menu.h"
@@ -12,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -71,7 +72,7 @@ void LessonPanel::refresh(int select)
 {
     QStringList lines;
     if (m_menu)
-        edit::runStep(this, [&] { lines = m_menu->lines(); });
+        runHandler([&] { lines = m_menu->lines(); });
     {
         const QSignalBlocker block(m_list);
         m_list->clear();
@@ -120,19 +121,16 @@ void LessonPanel::finishStep(bool done, int select)
 
 QString LessonPanel::askLessonName(const QString &title, const QString &start)
 {
-    QInputDialog dialog(this);
-    dialog.setWindowTitle(title);
-    dialog.setLabelText(QStringLiteral("Название занятия (так его увидит ученик в списке):"));
-    dialog.setTextValue(start);
-    if (auto *field = dialog.findChild<QLineEdit *>()) {
-        auto *validator = new edit::CodePageValidator(field);
-        connect(validator, &edit::CodePageValidator::refused, &dialog,
-                [&dialog](const QString &message) { dialog.setLabelText(message); });
-        field->setValidator(validator);
-    }
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    return dialog.textValue();
+    // A letter the quiz cannot write is refused as it is typed, and the label says why.
+    const auto name = dialogs::text(this, title, QStringLiteral("Название занятия (так его увидит ученик в списке):"),
+                                    start, [](QLineEdit *field) {
+                                        auto *validator = new edit::CodePageValidator(field);
+                                        auto *dialog = qobject_cast<QInputDialog *>(field->window());
+                                        connect(validator, &edit::CodePageValidator::refused, dialog,
+                                                [dialog](const QString &message) { dialog->setLabelText(message); });
+                                        field->setValidator(validator);
+                                    });
+    return name.value_or(QString());
 }
 
 void LessonPanel::createLesson()
@@ -143,7 +141,7 @@ void LessonPanel::createLesson()
     if (name.isEmpty())
         return;
     int row = -1;
-    const bool done = edit::runStep(this, [&] { row = m_menu->createLesson(name); });
+    const bool done = runHandler([&] { row = m_menu->createLesson(name); });
     finishStep(done, row >= 0 ? row : currentLesson());
 }
 
@@ -155,7 +153,7 @@ void LessonPanel::renameLesson()
     const QString name = askLessonName(QStringLiteral("Переименовать занятие"), m_menu->lines().value(row));
     if (name.isEmpty())
         return;
-    finishStep(edit::runStep(this, [&] { m_menu->renameLesson(row, name); }), row);
+    finishStep(runHandler([&] { m_menu->renameLesson(row, name); }), row);
 }
 
 void LessonPanel::moveLesson(int by)
@@ -163,7 +161,7 @@ void LessonPanel::moveLesson(int by)
     const int row = currentLesson();
     if (!m_menu || row < 0 || row + by < 0 || row + by >= m_list->count())
         return;
-    const bool done = edit::runStep(this, [&] { m_menu->moveLesson(row, row + by); });
+    const bool done = runHandler([&] { m_menu->moveLesson(row, row + by); });
     finishStep(done, done ? row + by : row);
 }
 
@@ -173,13 +171,11 @@ void LessonPanel::removeLesson()
     if (!m_menu || row < 0)
         return;
     const QString name = m_menu->lines().value(row);
-    const auto answer = QMessageBox::question(
-        this, QStringLiteral("Удалить занятие"),
-        m_menu->namesOwnFolder(row)
-            ? QStringLiteral("Убрать занятие «%1» из списка и отправить его папку в корзину?").arg(name)
-            : QStringLiteral("Убрать строку «%1» из списка занятий? Папка останется на месте.").arg(name));
-    if (answer != QMessageBox::Yes)
+    if (!dialogs::ask(this, QStringLiteral("Удалить занятие"),
+                      m_menu->namesOwnFolder(row)
+                          ? QStringLiteral("Убрать занятие «%1» из списка и отправить его папку в корзину?").arg(name)
+                          : QStringLiteral("Убрать строку «%1» из списка занятий? Папка останется на месте.").arg(name)))
         return;
-    const bool done = edit::runStep(this, [&] { m_menu->removeLesson(row); });
+    const bool done = runHandler([&] { m_menu->removeLesson(row); });
     finishStep(done, done ? qMax(0, row - 1) : row);
 }

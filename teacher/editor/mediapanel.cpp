@@ -2,6 +2,8 @@
 
 #include "lessonbase/picture.h"
 #include "platform/accessiblenames.h"
+#include "platform/dialogs.h"
+#include "platform/errorbox.h"
 #include "platform/ioerror.h"
 #include "platform/seams.h"
 #include "teacher/editor/editorparts.h"
@@ -11,12 +13,10 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -146,7 +146,7 @@ void MediaPanel::toggleRecording()
     if (m_task < 1)
         return;
     if (!m_recorder.recording()) {
-        edit::runStep(this, [&] { m_recorder.start(); });
+        runHandler([&] { m_recorder.start(); });
         if (m_recorder.recording()) {
             setRecordButton(QStringLiteral("Стоп"));
             m_meter.start();
@@ -175,11 +175,11 @@ void MediaPanel::importSound()
 {
     if (m_task < 1)
         return;
-    const QString path = QFileDialog::getOpenFileName(this, soundSubject, QString(), edit::soundFileFilter());
+    const QString path = dialogs::openFile(this, soundSubject, edit::soundFileFilter());
     if (path.isEmpty())
         return;
     edit::MonoSound sound;
-    if (edit::runStep(this, [&] { sound = edit::importSound(path); }))
+    if (runHandler([&] { sound = edit::importSound(path); }))
         saveSound(edit::toWav(sound));
 }
 
@@ -190,7 +190,7 @@ void MediaPanel::speakText()
     // The question is spoken: the hint lines when there are any, else the answer itself.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     edit::MonoSound sound;
-    const bool spoken = edit::runStep(this, [&] {
+    const bool spoken = runHandler([&] {
         QStringList lines = m_tasks->lines(m_task);
         if (lines.size() > 1)
             lines.removeLast();
@@ -204,13 +204,13 @@ void MediaPanel::speakText()
 void MediaPanel::saveSound(const QByteArray &wav)
 {
     // The page reads the task again when told, and this panel with it.
-    if (edit::runStep(this, [&] { m_tasks->setSound(m_task, wav); }))
+    if (runHandler([&] { m_tasks->setSound(m_task, wav); }))
         emit changed();
 }
 
 void MediaPanel::savePicture(const QImage &image)
 {
-    if (edit::runStep(this, [&] { m_tasks->setPicture(m_task, edit::toBmp(edit::fitForQuiz(image))); }))
+    if (runHandler([&] { m_tasks->setPicture(m_task, edit::toBmp(edit::fitForQuiz(image))); }))
         emit changed();
 }
 
@@ -218,11 +218,11 @@ void MediaPanel::importPicture()
 {
     if (m_task < 1)
         return;
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Картинка"), QString(), edit::pictureFileFilter());
+    const QString path = dialogs::openFile(this, QStringLiteral("Картинка"), edit::pictureFileFilter());
     if (path.isEmpty())
         return;
     QImage image;
-    if (edit::runStep(this, [&] { image = edit::importPicture(path); }))
+    if (runHandler([&] { image = edit::importPicture(path); }))
         savePicture(image);
 }
 
@@ -232,8 +232,8 @@ void MediaPanel::pastePicture()
         return;
     const QImage image = QApplication::clipboard()->image();
     if (image.isNull()) {
-        QMessageBox::information(this, QStringLiteral("Вставить картинку"),
-                                 QStringLiteral("В буфере обмена нет картинки. Скопируйте её в другой программе."));
+        dialogs::inform(this, QStringLiteral("Вставить картинку"),
+                        QStringLiteral("В буфере обмена нет картинки. Скопируйте её в другой программе."));
         return;
     }
     savePicture(image);

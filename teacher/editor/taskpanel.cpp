@@ -2,6 +2,8 @@
 
 #include "lessonbase/lesson.h"
 #include "platform/accessiblenames.h"
+#include "platform/dialogs.h"
+#include "platform/errorbox.h"
 #include "teacher/editor/editorparts.h"
 #include "teacher/editor/tasks.h"
 #include "teacher/editor/writable.h"
@@ -9,7 +11,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
@@ -93,7 +94,7 @@ void TaskPanel::refresh(int select)
         const QSignalBlocker block(m_list);
         m_list->clear();
         if (m_tasks) {
-            edit::runStep(m_page, [&] {
+            runHandler([&] {
                 for (int n = 1; n <= m_tasks->count(); ++n) {
                     QString mark = m_tasks->soundFile(n).isEmpty() ? QStringLiteral("  (нет звука)") : QString();
                     if (m_tasks->pictureFile(n).isEmpty())
@@ -128,7 +129,7 @@ void TaskPanel::showTask()
     m_save->setEnabled(haveTask || m_newTask);
     QStringList lines;
     if (haveTask)
-        edit::runStep(m_page, [&] { lines = m_tasks->lines(task); });
+        runHandler([&] { lines = m_tasks->lines(task); });
     {
         const QSignalBlocker block(m_text);
         m_text->setPlainText(lines.join(u'\n'));
@@ -197,9 +198,8 @@ void TaskPanel::newTask()
     if (!m_tasks)
         return;
     if (m_tasks->count() >= lesson::maxTasks) {
-        QMessageBox::information(m_page, QStringLiteral("Новое задание"),
-                                 QStringLiteral("В занятии уже %1 заданий: больше в таблице не помещается.")
-                                     .arg(lesson::maxTasks));
+        dialogs::inform(m_page, QStringLiteral("Новое задание"),
+                        QStringLiteral("В занятии уже %1 заданий: больше в таблице не помещается.").arg(lesson::maxTasks));
         return;
     }
     {
@@ -218,7 +218,7 @@ void TaskPanel::saveText()
         return;
     const QStringList lines = m_text->toPlainText().split(u'\n');
     int task = m_newTask ? 0 : currentTask();
-    const bool done = edit::runStep(m_page, [&] {
+    const bool done = runHandler([&] {
         if (task >= 1)
             m_tasks->setLines(task, lines);
         else
@@ -234,7 +234,7 @@ void TaskPanel::moveTask(int by)
     const int task = currentTask();
     if (!m_tasks || task < 1 || task + by < 1 || task + by > m_tasks->count())
         return;
-    const bool done = edit::runStep(m_page, [&] { m_tasks->moveTask(task, task + by); });
+    const bool done = runHandler([&] { m_tasks->moveTask(task, task + by); });
     finishStep(done, done ? task + by : task);
 }
 
@@ -243,13 +243,12 @@ void TaskPanel::removeTask()
     const int task = currentTask();
     if (!m_tasks || task < 1)
         return;
-    if (QMessageBox::question(m_page, QStringLiteral("Удалить задание"),
-                              QStringLiteral("Удалить задание %1 «%2» с его звуком и картинкой? Задания после него "
-                                             "сдвинутся на одно место вверх.")
-                                  .arg(task)
-                                  .arg(m_list->currentItem()->text()))
-        != QMessageBox::Yes)
+    if (!dialogs::ask(m_page, QStringLiteral("Удалить задание"),
+                      QStringLiteral("Удалить задание %1 «%2» с его звуком и картинкой? Задания после него "
+                                     "сдвинутся на одно место вверх.")
+                          .arg(task)
+                          .arg(m_tasks->answer(task))))
         return;
-    const bool done = edit::runStep(m_page, [&] { m_tasks->removeTask(task); });
+    const bool done = runHandler([&] { m_tasks->removeTask(task); });
     finishStep(done, done ? qMax(1, task - 1) : task);
 }

@@ -4,6 +4,7 @@
 #include "fakes.h"
 #include "lessonfixture.h"
 #include "modal.h"
+#include "platform/dialogs.h"
 #include "quiz/Unit1.h"
 #include "quiz/controls/listbox.h"
 
@@ -11,7 +12,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
+#include <QStringList>
 #include <QTest>
 
 #include <memory>
@@ -77,15 +78,9 @@ struct WindowFixture
     template<typename Action>
     QString errorBoxOf(Action action)
     {
-        QString text;
-        ModalAnswerer answer([&](QWidget *w) {
-            if (auto *box = qobject_cast<QMessageBox *>(w)) {
-                text = box->text();
-                box->accept();
-            }
-        });
+        dialogs::ScriptedDialogs scripted;
         action();
-        activate();
-        return text;
+        const QStringList shown = scripted.texts(dialogs::Kind::Error);
+        return shown.isEmpty() ? QString() : shown.last();
     }
 };

@@ -4,18 +4,13 @@
 #include "teacher/editor/editorview.h"
 
 #include "fakes.h"
-#include "modal.h"
-
 #include "lessonbase/lesson.h"
+#include "platform/dialogs.h"
 #include "platform/textfile.h"
 
 #include <QClipboard>
-#include <QDialogButtonBox>
-#include <QFileDialog>
-#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -39,12 +34,13 @@ private slots:
     void lessonMadeFromNothing();
     void unwritableTypingRefused();
     void tasksMovedAndDeleted();
+    void failedStepIsShownAndChangesNothing();
     void tryItStartsTheQuizInTheBaseFolder();
 
 private:
     void click(const char *name);
-    // Clicks `name` and answers the dialog it opens with `answer`.
-    void clickAnswering(const char *name, const std::function<void(QWidget *)> &answer);
+    // Clicks the button, the dialog it opens answered with `answer`; returns what was asked.
+    QList<dialogs::Asked> clickAnswering(const char *name, const QVariant &answer);
     void addTask(const QString &text);
 
     std::unique_ptr<QTemporaryDir> m_tmp;
@@ -81,11 +77,13 @@ void TestEditorView::click(const char *name)
     b->click();
 }
 
-void TestEditorView::clickAnswering(const char *name, const std::function<void(QWidget *)> &answer)
+QList<dialogs::Asked> TestEditorView::clickAnswering(const char *name, const QVariant &answer)
 {
-    ModalAnswerer answerer(answer);
+    dialogs::ScriptedDialogs scripted;
+    scripted.answer(answer);
     click(name);
-    QVERIFY2(answerer.answered(), name);
+    [&] { QVERIFY2(scripted.answersLeft() == 0, name); }();
+    return scripted.asked();
 }
 
 void TestEditorView::addTask(const QString &text)
@@ -97,12 +95,7 @@ void TestEditorView::addTask(const QString &text)
 
 void TestEditorView::lessonMadeFromNothing()
 {
-    clickAnswering("createLesson", [](QWidget *w) {
-        auto *dialog = qobject_cast<QInputDialog *>(w);
-        QVERIFY(dialog);
-        dialog->setTextValue(QStringLiteral("Звери"));
-        dialog->accept();
-    });
+    clickAnswering("createLesson", QStringLiteral("Звери"));
     QCOMPARE(fileBytes(lesson::menuPath(m_base)), textfile::encode(QStringLiteral("Звери\r\n")));
     QCOMPARE(m_view->findChild<QListWidget *>(QStringLiteral("findings"))->item(0)->text(),
              QStringLiteral("проверено: Звери"));
@@ -120,17 +113,7 @@ void TestEditorView::lessonMadeFromNothing()
     QImage image(3000, 2000, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
     QVERIFY(image.save(photo));
-    clickAnswering("importPicture", [photo](QWidget *w) {
-        auto *dialog = qobject_cast<QFileDialog *>(w);
-        QVERIFY(dialog);
-        // The whole path typed into the name field: selecting a file goes through the dialog's
-        // folder model, which reads the folder in the background, and an answer given before
-        // it has would name the file in another folder.
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
-        name->setText(photo);
-        static_cast<QDialog *>(dialog)->accept();
-    });
+    clickAnswering("importPicture", photo);
     QImage saved(lessonDir + QStringLiteral("/1.bmp"));
     QCOMPARE(saved.width(), 1306);
     QVERIFY(!m_view->findChild<QLabel *>(QStringLiteral("picture"))->pixmap().isNull());
@@ -155,10 +138,7 @@ void TestEditorView::lessonMadeFromNothing()
 
 void TestEditorView::unwritableTypingRefused()
 {
-    clickAnswering("createLesson", [](QWidget *w) {
-        qobject_cast<QInputDialog *>(w)->setTextValue(QStringLiteral("Рыбы"));
-        qobject_cast<QInputDialog *>(w)->accept();
-    });
+    clickAnswering("createLesson", QStringLiteral("Рыбы"));
     click("newTask");
     auto *text = m_view->findChild<QPlainTextEdit *>(QStringLiteral("taskText"));
     text->insertPlainText(QStringLiteral("окунь"));
@@ -171,36 +151,55 @@ void TestEditorView::unwritableTypingRefused()
 
 void TestEditorView::tasksMovedAndDeleted()
 {
-    clickAnswering("createLesson", [](QWidget *w) {
-        qobject_cast<QInputDialog *>(w)->setTextValue(QStringLiteral("Цвета"));
-        qobject_cast<QInputDialog *>(w)->accept();
-    });
+    clickAnswering("createLesson", QStringLiteral("Цвета"));
     for (const QString &word : {QStringLiteral("красный"), QStringLiteral("синий"), QStringLiteral("белый")})
         addTask(word);
     m_view->selectTask(3);
     click("taskUp");
     QCOMPARE(m_view->currentTask(), 2);
-    clickAnswering("removeTask", [](QWidget *w) {
-        auto *box = qobject_cast<QMessageBox *>(w);
-        QVERIFY(box);
-        box->button(QMessageBox::Yes)->click();
-    });
+    // No keeps the task; Yes removes it.
+    clickAnswering("removeTask", false);
+    QCOMPARE(lesson::countTasks(m_base + QStringLiteral("/Цвета")), 3);
+    const QList<dialogs::Asked> asked = clickAnswering("removeTask", true);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().text, QStringLiteral("Удалить задание 2 «белый» с его звуком и картинкой? "
+                                                "Задания после него сдвинутся на одно место вверх."));
     lesson::TaskTable table;
     QCOMPARE(lesson::loadTasks(m_base + QStringLiteral("/Цвета"), table), 2);
     QCOMPARE(table[1], QStringLiteral("красный"));
     QCOMPARE(table[2], QStringLiteral("синий"));
 
-    clickAnswering("removeLesson", [](QWidget *w) { qobject_cast<QMessageBox *>(w)->button(QMessageBox::Yes)->click(); });
+    clickAnswering("removeLesson", true);
     QVERIFY(lesson::readMenu(m_base).isEmpty());
     QVERIFY(!QFileInfo::exists(m_base + QStringLiteral("/Цвета")));
 }
 
+void TestEditorView::failedStepIsShownAndChangesNothing()
+{
+    clickAnswering("createLesson", QStringLiteral("Птицы"));
+    addTask(QStringLiteral("сова"));
+    const QString notAPicture = m_tmp->filePath(QStringLiteral("сова.png"));
+    QFile f(notAPicture);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("not a picture at all");
+    f.close();
+
+    QSignalSpy changed(m_view.get(), &EditorView::changed);
+    dialogs::ScriptedDialogs scripted;
+    scripted.answer(notAPicture);
+    click("importPicture");
+    QCOMPARE(scripted.asked().size(), 2);
+    QCOMPARE(scripted.asked().at(0).kind, dialogs::Kind::OpenFile);
+    QCOMPARE(scripted.asked().at(1).kind, dialogs::Kind::Error);
+    QVERIFY2(scripted.asked().at(1).title.startsWith(QStringLiteral("Подходят картинки PNG")),
+             qPrintable(scripted.asked().at(1).title));
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(!QFileInfo::exists(m_base + QStringLiteral("/Птицы/1.bmp")));
+}
+
 void TestEditorView::tryItStartsTheQuizInTheBaseFolder()
 {
-    clickAnswering("createLesson", [](QWidget *w) {
-        qobject_cast<QInputDialog *>(w)->setTextValue(QStringLiteral("Урок"));
-        qobject_cast<QInputDialog *>(w)->accept();
-    });
+    clickAnswering("createLesson", QStringLiteral("Урок"));
     const QString script = m_tmp->filePath(QStringLiteral("quiz.sh"));
     const QString mark = m_tmp->filePath(QStringLiteral("started-in"));
     QFile f(script);
