@@ -2,6 +2,7 @@
 
 #include "platform/ioerror.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -14,7 +15,9 @@ constexpr int shortestTick = 10;
 AnimationPlayer::AnimationPlayer(QWidget *parent)
     : QWidget(parent)
 {
-    setAutoFillBackground(true);
+    // The background is painted here, around the clip only: filled under the clip as well, each
+    // frame would be drawn twice.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, [this] { showFrame((m_frame + 1) % frameCount()); });
 }
@@ -71,10 +74,13 @@ QRect AnimationPlayer::pictureRect() const
     return QRect(QPoint((width() - m_picture->width()) / 2, (height() - m_picture->height()) / 2), m_picture->size());
 }
 
-void AnimationPlayer::paintEvent(QPaintEvent *)
+void AnimationPlayer::paintEvent(QPaintEvent *event)
 {
-    if (!m_picture || m_picture->isNull())
-        return;
     QPainter painter(this);
-    painter.drawImage(pictureRect().topLeft(), *m_picture);
+    const bool picture = m_picture && !m_picture->isNull();
+    const QRegion around = picture ? event->region() - pictureRect() : event->region();
+    for (const QRect &r : around)
+        painter.fillRect(r, palette().color(QPalette::Window));
+    if (picture)
+        painter.drawImage(pictureRect().topLeft(), *m_picture);
 }

@@ -1,13 +1,17 @@
 #include "splash/avi/framedecoder.h"
 
+#include <algorithm>
+
 namespace {
 
 // Where pixels land: DIB rows count from the bottom unless the header said otherwise.
 class Target
 {
 public:
+    // The canvas's pixels are taken once per frame: asking the image for a line checks each
+    // time whether it is shared, which cost more than the pixels themselves.
     Target(const FrameFormat &format, QImage &canvas)
-        : m_format(format), m_canvas(canvas)
+        : m_format(format), m_bits(canvas.bits()), m_stride(canvas.bytesPerLine())
     {
     }
 
@@ -15,8 +19,8 @@ public:
 
     QRgb *line(qint64 row)
     {
-        const int y = m_format.bottomUp ? m_format.height - 1 - int(row) : int(row);
-        return reinterpret_cast<QRgb *>(m_canvas.scanLine(y));
+        const qint64 y = m_format.bottomUp ? m_format.height - 1 - row : row;
+        return reinterpret_cast<QRgb *>(m_bits + y * m_stride);
     }
 
     QRgb colour(int index) const
@@ -30,9 +34,20 @@ public:
             line(row)[x] = colour(index);
     }
 
+    // `count` pixels of one colour from x on, those outside the picture left out.
+    void run(qint64 x, qint64 row, qint64 count, int index)
+    {
+        const qint64 from = std::max<qint64>(x, 0), to = std::min<qint64>(x + count, m_format.width);
+        if (from < to && rowInside(row)) {
+            QRgb *out = line(row);
+            std::fill(out + from, out + to, colour(index));
+        }
+    }
+
 private:
     const FrameFormat &m_format;
-    QImage &m_canvas;
+    uchar *m_bits;
+    qsizetype m_stride;
 };
 
 inline int expand5(int v)
@@ -85,9 +100,13 @@ void drawRunLength(const FrameFormat &f, QByteArrayView data, Target &target)
         const int value = d[i + 1];
         i += 2;
         if (count > 0) {
-            const qint64 stop = std::min<qint64>(x + count, f.width);
-            for (qint64 k = x; k < stop; ++k)
-                target.put(k, row, four ? ((k - x) % 2 ? value & 15 : value >> 4) : value);
+            if (four) {
+                const qint64 stop = std::min<qint64>(x + count, f.width);
+                for (qint64 k = x; k < stop; ++k)
+                    target.put(k, row, (k - x) % 2 ? value & 15 : value >> 4);
+            } else {
+                target.run(x, row, count, value);
+            }
             x += count;
             continue;
         }
