@@ -6,52 +6,68 @@
 # unit and widget tests again, built with the sanitizers (scripts/sanitize.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-bash scripts/build.sh
-
+# Each step says when it starts, in minutes and seconds since the command began.
+step() { printf '[test %d:%02d] %s\n' $((SECONDS / 60)) $((SECONDS % 60)) "$*"; }
 . scripts/display.sh
 . scripts/pipewire.sh
 stop_all() {
-  [ -n "${sanitize_build:-}" ] && kill -- -"$sanitize_build" 2>/dev/null || true
+  [ -n "${sanitize_build:-}" ] && kill -CONT -- -"$sanitize_build" 2>/dev/null && kill -- -"$sanitize_build" 2>/dev/null || true
   [ -n "${fuzz:-}" ] && kill -- -"$fuzz" 2>/dev/null || true
   velgo_stop_pulse
   velgo_stop_pipewire
   velgo_stop_display
 }
 trap stop_all EXIT
+step "set-up"
+bash scripts/setup.sh
+
+# The sanitizer build goes on beside everything else at the lowest priority, so it takes only
+# the processor time the rest leaves (the gaps of the plain build, the end-to-end tests that
+# mostly wait); it is held while the sound tests run. Its tests run last.
+mkdir -p build
+setsid nice -n 19 bash scripts/sanitize.sh build >build/sanitize-build.log 2>&1 &
+sanitize_build=$! # its own process group, so that all of it can be held and stopped
+step "build"
+bash scripts/build.sh
 velgo_start_display
 
 # The sound tests first, timed to tens of milliseconds with nothing else on the machine: on
 # PipeWire with its PulseAudio service (what most distributions run now), with the delay from
 # golos to the first sound heard there, then on a PulseAudio server of our own, which stays for
 # the other tests.
+step "sound tests on PipeWire"
+kill -STOP -- -"$sanitize_build" 2>/dev/null || true
 velgo_start_pipewire
 (cd build && ctest --output-on-failure -L audio --timeout 600)
 echo "PipeWire: $(build/bench/golos_latency | tr '\n' ' ')"
 velgo_stop_pipewire
+step "sound tests on PulseAudio"
 velgo_start_pulse
 (cd build && ctest --output-on-failure -L audio --timeout 600)
 
-# The sanitizer build goes on beside the other tests at the lowest priority, so it takes only
-# the processor time they leave (the end-to-end tests mostly wait); its tests run last. Each
-# fuzz target runs a while beside them too; a finding fails the test command once the tests
-# are done.
-mkdir -p build
-setsid nice -n 19 bash scripts/sanitize.sh build >build/sanitize-build.log 2>&1 &
-sanitize_build=$! # its own process group, so that all of it can be stopped
+kill -CONT -- -"$sanitize_build" 2>/dev/null || true
+
+# Each fuzz target runs a while beside the other tests; a finding fails the test command once
+# the tests are done.
 setsid nice -n 19 bash scripts/fuzz.sh >build/fuzz.log 2>&1 &
 fuzz=$!
 
+step "unit, widget and end-to-end tests"
 (cd build && ctest --output-on-failure -j2 --timeout 600 -LE audio)
 
+step "waiting for the fuzz targets"
 wait "$fuzz" || { cat build/fuzz.log; echo "test: a fuzz target failed" >&2; exit 1; }
 cat build/fuzz.log
 
 # The Debian packages, packed from the build the tests ran on: checked, then installed, started,
 # and removed again on this machine (screenshots in build-package/shots).
+step "package"
 bash scripts/package.sh
 bash tests/package/package_test.sh build-package/velgo_*.deb build-package/velgo-teacher_*.deb build-package/shots \
   build/tests/lessonbase/lessonbase_appender
 
+step "waiting for the sanitizer build"
 wait "$sanitize_build" || { cat build/sanitize-build.log; echo "test: the sanitizer build failed" >&2; exit 1; }
+step "sanitizer tests"
 bash scripts/sanitize.sh test
+step "done"
