@@ -95,12 +95,8 @@ void TaskPanel::refresh(int select)
         m_list->clear();
         if (m_tasks) {
             runHandler([&] {
-                for (int n = 1; n <= m_tasks->count(); ++n) {
-                    QString mark = m_tasks->soundFile(n).isEmpty() ? QStringLiteral("  (нет звука)") : QString();
-                    if (m_tasks->pictureFile(n).isEmpty())
-                        mark += QStringLiteral("  (нет картинки)");
-                    m_list->addItem(QStringLiteral("%1. %2%3").arg(n).arg(m_tasks->answer(n), mark));
-                }
+                for (int n = 1; n <= m_tasks->count(); ++n)
+                    m_list->addItem(m_tasks->summary(n));
             });
         }
         m_list->setCurrentRow(qMin(select, m_list->count()) - 1);
@@ -246,8 +242,7 @@ void TaskPanel::removeTask()
     if (!dialogs::ask(m_page, QStringLiteral("Удалить задание"),
                       QStringLiteral("Удалить задание %1 «%2» с его звуком и картинкой? Задания после него "
                                      "сдвинутся на одно место вверх.")
-                          .arg(task)
-                          .arg(m_tasks->answer(task))))
+                          .arg(QString::number(task), m_tasks->answer(task))))
         return;
     const bool done = runHandler([&] { m_tasks->removeTask(task); });
     finishStep(done, done ? qMax(1, task - 1) : task);

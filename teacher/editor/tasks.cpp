@@ -37,6 +37,14 @@ QString LessonTasks::answer(int task) const
     return all.isEmpty() ? QString() : all.last();
 }
 
+QString LessonTasks::summary(int task) const
+{
+    QString mark = soundFile(task).isEmpty() ? QStringLiteral("  (нет звука)") : QString();
+    if (pictureFile(task).isEmpty())
+        mark += QStringLiteral("  (нет картинки)");
+    return QStringLiteral("%1. %2%3").arg(task).arg(answer(task), mark);
+}
+
 QString LessonTasks::soundFile(int task) const
 {
     return existing(task, QStringLiteral(".wav"));

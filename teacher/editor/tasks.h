@@ -24,6 +24,8 @@ public:
     int count() const;
     QStringList lines(int task) const;
     QString answer(int task) const;
+    // The task's line in the editor's list: number, answer, and what it still lacks.
+    QString summary(int task) const;
     // The existing file of a task ("" when there is none).
     QString soundFile(int task) const;
     QString pictureFile(int task) const;
