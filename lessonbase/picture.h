@@ -8,6 +8,17 @@
 
 namespace picture {
 
+// The quiz's picture area on the largest screen it is meant for (a maximized window on a
+// 1920 x 1080 screen): a larger picture only costs loading time. The editor fits pictures into
+// it; the checker warns about any that is larger.
+inline constexpr QSize largestShown{1504, 871};
+
+// Whether a picture of this size is larger than the quiz can show, either way.
+inline constexpr bool largerThanShown(QSize size)
+{
+    return size.width() > largestShown.width() || size.height() > largestShown.height();
+}
+
 // The picture in `path` (found whatever its letter case); throws InOutError when the file is
 // missing, AppError("Bitmap image is not valid") when it cannot be read as a picture.
 QImage readPicture(const QString &path);

@@ -96,7 +96,7 @@ QWidget *MediaPanel::buildPictureBox()
 
 QSize MediaPanel::previewSize()
 {
-    return edit::pictureAreaMax / 4;
+    return picture::largestShown / 4;
 }
 
 void MediaPanel::showTask(edit::LessonTasks *tasks, int task)

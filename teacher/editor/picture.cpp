@@ -1,5 +1,6 @@
 #include "teacher/editor/picture.h"
 
+#include "lessonbase/picture.h"
 #include "platform/ioerror.h"
 
 #include <QBuffer>
@@ -32,8 +33,8 @@ QImage importPicture(const QString &path)
 QImage fitForQuiz(const QImage &image)
 {
     QImage fitted = image;
-    if (image.width() > pictureAreaMax.width() || image.height() > pictureAreaMax.height())
-        fitted = image.scaled(pictureAreaMax, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (picture::largerThanShown(image.size()))
+        fitted = image.scaled(picture::largestShown, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     // Transparent parts become white, as they would look on the quiz's white picture area.
     QImage flat(fitted.size(), QImage::Format_RGB888);
     flat.fill(Qt::white);

@@ -10,17 +10,13 @@
 
 namespace edit {
 
-// The quiz's picture area on the largest screen it is meant for (a maximized window on a
-// 1920 x 1080 screen): anything larger only costs loading time.
-inline constexpr QSize pictureAreaMax{1504, 871};
-
 // The file dialog's filter for the files importPicture reads.
 QString pictureFileFilter();
 
 // Reads a picture file; throws AppError with a message for the teacher when it cannot (an
 // unknown format, a damaged file, or one too large to open safely).
 QImage importPicture(const QString &path);
-// Scaled down (never up), keeping its proportions, to fit pictureAreaMax; no transparency left.
+// Scaled down (never up), keeping its proportions, to fit picture::largestShown; no transparency left.
 QImage fitForQuiz(const QImage &image);
 // The picture as a 24-bit BMP file.
 QByteArray toBmp(const QImage &image);

@@ -115,7 +115,7 @@ FileState pictureState(const QString &path, QString *found, QSize *size)
     } catch (const AppError &) {
         return QFileInfo(*found).size() == 0 ? FileState::Empty : FileState::Broken;
     }
-    if (size->width() > largestUsefulPicture.width() || size->height() > largestUsefulPicture.height())
+    if (picture::largerThanShown(*size))
         return FileState::Large;
     return FileState::Ok;
 }
@@ -232,9 +232,10 @@ TaskInfo checkTask(const QString &folder, int n, const QString &answer, Findings
         break;
     case FileState::Large:
         out.add(Severity::Warning, n,
-                QStringLiteral("Картинка %1 размером %2×%3 намного больше, чем нужно окну: она медленно показывается.")
+                QStringLiteral("Картинка %1 размером %2×%3 больше, чем окно викторины может показать: она медленно показывается.")
                     .arg(bmp).arg(task.pictureSize.width()).arg(task.pictureSize.height()),
-                QStringLiteral("Уменьшите её, например до 1280×960."));
+                QStringLiteral("Уменьшите её до %1×%2 или меньше (редактор занятий делает это сам).")
+                    .arg(picture::largestShown.width()).arg(picture::largestShown.height()));
         break;
     default:
         break;

@@ -58,9 +58,6 @@ struct BaseReport
     int count(Severity severity) const;
 };
 
-// A picture wider or higher than this is far more than the quiz's picture area needs on any
-// classroom screen, and slow to show.
-inline constexpr QSize largestUsefulPicture{2560, 1600};
 // Below this many tasks the ten questions of an exercise repeat some.
 inline constexpr int questionsPerExercise = 10;
 
