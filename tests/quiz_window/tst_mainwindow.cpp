@@ -4,6 +4,7 @@
 
 #include "platform/velgoapplication.h"
 #include "platform/screen.h"
+#include "quiz/Unit2.h"
 #include "quiz/controls/directorylistbox.h"
 #include "quiz/controls/imagebox.h"
 #include "quiz/controls/listbox.h"
