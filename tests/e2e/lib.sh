@@ -61,7 +61,8 @@ e2e_begin() {
   E2E_DPI=$(e2e_dpi)
 }
 
-# The test command's display when it answers (unless bare); otherwise one of our own.
+# The display the test was given when it answers (unless bare); otherwise one of our own (the
+# test command gives none, so each test has its own).
 e2e_display() {
   local had=${DISPLAY:-}
   velgo_start_display "$E2E_BARE" || e2e_fail "no display"
