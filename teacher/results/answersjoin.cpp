@@ -6,25 +6,45 @@ namespace answersjoin {
 
 namespace {
 
-QString key(const QString &date, const QString &time, const QString &name, int score)
+// The four fields a line and its record share; views into the lines and records joined.
+struct Key
 {
-    QString k;
-    k.reserve(date.size() + time.size() + name.size() + 16);
-    k += date;
-    k += QChar(0x1F);
-    k += time;
-    k += QChar(0x1F);
-    k += name;
-    k += QChar(0x1F);
-    k += QString::number(score);
-    return k;
+    QStringView date, time, name;
+    int score = 0;
+
+    bool operator==(const Key &other) const
+    {
+        return score == other.score && time == other.time && name == other.name && date == other.date;
+    }
+};
+
+size_t qHash(const Key &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.date, key.time, key.name, key.score);
 }
 
-// The finished records under one key, and how many of them the lines took so far.
+// The finished records under one key, and how many of them the lines took so far. A key has
+// one record but for the rare exercises ending in the same second, which go to `more`.
 struct Waiting
 {
-    QList<int> records;
+    int first = -1;
+    QList<int> more;
     qsizetype taken = 0;
+
+    void add(int record)
+    {
+        if (first < 0)
+            first = record;
+        else
+            more.append(record);
+    }
+    int take()
+    {
+        const qsizetype at = taken++;
+        if (at == 0)
+            return first;
+        return at - 1 < more.size() ? more.at(at - 1) : -1;
+    }
 };
 
 } // namespace
@@ -32,12 +52,12 @@ struct Waiting
 Join join(const QList<results::ResultRecord> &lines, const QList<answers::Record> &records)
 {
     Join out;
-    QHash<QString, Waiting> waiting;
+    QHash<Key, Waiting> waiting;
     waiting.reserve(records.size());
     for (qsizetype i = 0; i < records.size(); ++i) {
         const answers::Record &r = records.at(i);
         if (r.finished)
-            waiting[key(r.date, r.time, r.name, r.score)].records.append(int(i));
+            waiting[Key{r.date, r.time, r.name, r.score}].add(int(i));
         else
             out.unfinished.append(int(i));
     }
@@ -45,9 +65,9 @@ Join join(const QList<results::ResultRecord> &lines, const QList<answers::Record
     for (const results::ResultRecord &line : lines) {
         int found = -1;
         if (line.ok) {
-            const auto it = waiting.find(key(line.dateText, line.timeText, line.name, line.score));
-            if (it != waiting.end() && it->taken < it->records.size())
-                found = it->records.at(it->taken++);
+            const auto it = waiting.find(Key{line.dateText, line.timeText, line.name, line.score});
+            if (it != waiting.end())
+                found = it->take();
         }
         out.lineRecord.append(found);
     }

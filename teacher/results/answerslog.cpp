@@ -1,12 +1,20 @@
 #include "teacher/results/answerslog.h"
 
 #include "platform/files.h"
+#include "teacher/results/recordreader.h"
 
 #include <QFile>
+
+#include <thread>
 
 namespace {
 
 constexpr qsizetype tailSize = 64;
+// The file is read a block at a time: a year's file of a hundred megabytes is never in memory
+// whole, and each block is parsed while it is still in the cache.
+constexpr qint64 blockSize = 4 << 20;
+// Above this many bytes a block's second half is parsed on a second thread.
+constexpr qsizetype splitFrom = 256 << 10;
 
 } // namespace
 
@@ -42,35 +50,67 @@ AnswersLog::Update AnswersLog::refresh()
     }
     if (reread)
         clear();
-    if (file.size() == m_offset)
-        return Update{reread ? 0 : before, reread && (before > 0 || skippedBefore > 0)};
     file.seek(m_offset);
-    const QByteArray rest = file.readAll();
-    file.close();
+    readWholeLines(file);
 
-    const qsizetype whole = rest.lastIndexOf('\n') + 1;
-    if (whole > 0) {
-        readLines(QByteArray::fromRawData(rest.constData(), whole));
-        m_tail = (m_tail + rest.left(whole)).right(tailSize);
-        m_offset += whole;
-    }
     const qsizetype kept = reread ? 0 : before;
-    return Update{kept, reread ? (before > 0 || skippedBefore > 0 || !m_records.isEmpty() || m_skipped > 0)
-                               : (m_records.size() != before || m_skipped != skippedBefore)};
+    const bool changed = reread ? (before > 0 || skippedBefore > 0 || !m_records.isEmpty() || m_skipped > 0)
+                                : (m_records.size() != before || m_skipped != skippedBefore);
+    return Update{kept, changed};
 }
 
-void AnswersLog::readLines(const QByteArray &bytes)
+// Reads the file from its position to the end; a last line without its line end stays unread.
+void AnswersLog::readWholeLines(QFile &file)
 {
+    QHash<QByteArray, QString> texts[2];
+    QByteArray buffer;
+    for (;;) {
+        const QByteArray block = file.read(blockSize);
+        if (block.isEmpty())
+            return;
+        buffer += block;
+        const qsizetype whole = buffer.lastIndexOf('\n') + 1;
+        if (whole == 0)
+            continue;
+        readLines(QByteArrayView(buffer.constData(), whole), texts);
+        m_tail = whole >= tailSize ? buffer.mid(whole - tailSize, tailSize) : (m_tail + buffer.left(whole)).right(tailSize);
+        m_offset += whole;
+        buffer.remove(0, whole);
+    }
+}
+
+// Whole lines: a large piece in two halves at once, the second half's records after the first's.
+void AnswersLog::readLines(QByteArrayView bytes, QHash<QByteArray, QString> texts[2])
+{
+    if (bytes.size() < splitFrom) {
+        m_skipped += parseLines(bytes, m_records, texts[0]);
+        return;
+    }
+    const qsizetype middle = bytes.indexOf('\n', bytes.size() / 2) + 1;
+    QList<answers::Record> second;
+    int skippedSecond = 0;
+    second.reserve(bytes.sliced(middle).count('\n'));
+    std::thread helper([&] { skippedSecond = parseLines(bytes.sliced(middle), second, texts[1]); });
+    m_skipped += parseLines(bytes.first(middle), m_records, texts[0]);
+    helper.join();
+    m_records.append(std::move(second));
+    m_skipped += skippedSecond;
+}
+
+int AnswersLog::parseLines(QByteArrayView bytes, QList<answers::Record> &out, QHash<QByteArray, QString> &texts)
+{
+    int skipped = 0;
     qsizetype start = 0;
     while (start < bytes.size()) {
         const qsizetype end = bytes.indexOf('\n', start);
-        const QByteArray line = QByteArray::fromRawData(bytes.constData() + start, end - start);
+        const QByteArrayView line = bytes.sliced(start, end - start);
         start = end + 1;
         if (line.trimmed().isEmpty())
             continue;
-        if (std::optional<answers::Record> record = answers::parseRecord(line))
-            m_records.append(std::move(*record));
+        if (std::optional<answers::Record> record = recordreader::read(line, &texts))
+            out.append(std::move(*record));
         else
-            ++m_skipped;
+            ++skipped;
     }
+    return skipped;
 }

@@ -7,8 +7,12 @@
 #include "lessonbase/answerrecord.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QString>
+
+class QFile;
 
 class AnswersLog
 {
@@ -33,7 +37,10 @@ public:
 
 private:
     void clear();
-    void readLines(const QByteArray &bytes);
+    void readWholeLines(QFile &file);
+    void readLines(QByteArrayView bytes, QHash<QByteArray, QString> texts[2]);
+    // The records of `bytes` (whole lines) added to `out`; returns the lines that were not records.
+    static int parseLines(QByteArrayView bytes, QList<answers::Record> &out, QHash<QByteArray, QString> &texts);
 
     QString m_path;
     QList<answers::Record> m_records;

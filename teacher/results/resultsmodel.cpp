@@ -214,29 +214,44 @@ ResultsFilter::ResultsFilter(ResultsModel *source, QObject *parent)
     setSourceModel(source);
 }
 
+// One pass over the rows as a layout change: told row range by row range, a filter that keeps
+// every fifth of 100 000 rows costs the table's header seconds.
+void ResultsFilter::setCriteria(Criteria criteria)
+{
+    criteria.pupil = criteria.pupil.trimmed();
+    if (criteria == m_criteria)
+        return;
+    m_criteria = std::move(criteria);
+    invalidate();
+}
+
 void ResultsFilter::setPupil(const QString &text)
 {
-    m_pupil = text.trimmed();
-    invalidateRowsFilter();
+    Criteria c = m_criteria;
+    c.pupil = text;
+    setCriteria(c);
 }
 
 void ResultsFilter::setDateRange(const QDate &from, const QDate &to)
 {
-    m_from = from;
-    m_to = to;
-    invalidateRowsFilter();
+    Criteria c = m_criteria;
+    c.from = from;
+    c.to = to;
+    setCriteria(c);
 }
 
 void ResultsFilter::setLesson(const QString &lesson)
 {
-    m_lesson = lesson;
-    invalidateRowsFilter();
+    Criteria c = m_criteria;
+    c.lesson = lesson;
+    setCriteria(c);
 }
 
 void ResultsFilter::setShowUnfinished(bool show)
 {
-    m_showUnfinished = show;
-    invalidateRowsFilter();
+    Criteria c = m_criteria;
+    c.showUnfinished = show;
+    setCriteria(c);
 }
 
 const results::ResultRecord &ResultsFilter::record(int proxyRow) const
@@ -246,16 +261,17 @@ const results::ResultRecord &ResultsFilter::record(int proxyRow) const
 
 bool ResultsFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
-    if (!m_showUnfinished && m_source->isUnfinished(sourceRow))
+    const Criteria &c = m_criteria;
+    if (!c.showUnfinished && m_source->isUnfinished(sourceRow))
         return false;
-    if (!m_lesson.isEmpty() && m_source->lesson(sourceRow) != m_lesson)
+    if (!c.lesson.isEmpty() && m_source->lesson(sourceRow) != c.lesson)
         return false;
     const results::ResultRecord &r = m_source->record(sourceRow);
-    if (!m_pupil.isEmpty() && !(r.ok ? r.name : r.line).contains(m_pupil, Qt::CaseInsensitive))
+    if (!c.pupil.isEmpty() && !(r.ok ? r.name : r.line).contains(c.pupil, Qt::CaseInsensitive))
         return false;
     if (!r.date.isValid())
         return true;
-    return (!m_from.isValid() || r.date >= m_from) && (!m_to.isValid() || r.date <= m_to);
+    return (!c.from.isValid() || r.date >= c.from) && (!c.to.isValid() || r.date <= c.to);
 }
 
 bool ResultsFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const

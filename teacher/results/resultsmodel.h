@@ -66,15 +66,28 @@ class ResultsFilter : public QSortFilterProxyModel
 public:
     explicit ResultsFilter(ResultsModel *source, QObject *parent = nullptr);
 
-    // Lines whose pupil holds `text` (letter case not mattering); empty: every pupil.
+    struct Criteria
+    {
+        // Lines whose pupil holds `pupil` (letter case not mattering); empty: every pupil.
+        QString pupil;
+        // Lines dated from `from` to `to`, both included; an invalid date leaves that side open.
+        // Lines whose date cannot be read stay in.
+        QDate from, to;
+        // Rows of the lesson so named (empty: all, also rows of no known lesson).
+        QString lesson;
+        bool showUnfinished = false;
+
+        bool operator==(const Criteria &) const = default;
+    };
+
+    // All criteria at once: the rows are filtered once.
+    void setCriteria(Criteria criteria);
+    const Criteria &criteria() const { return m_criteria; }
     void setPupil(const QString &text);
-    // Lines dated from `from` to `to`, both included; an invalid date leaves that side open.
-    // Lines whose date cannot be read stay in.
     void setDateRange(const QDate &from, const QDate &to);
-    // Rows of the lesson so named (empty: all, also rows of no known lesson).
     void setLesson(const QString &lesson);
     void setShowUnfinished(bool show);
-    const QString &lesson() const { return m_lesson; }
+    const QString &lesson() const { return m_criteria.lesson; }
 
     const results::ResultRecord &record(int proxyRow) const;
     ResultsModel *results() const { return m_source; }
@@ -85,8 +98,5 @@ protected:
 
 private:
     ResultsModel *m_source;
-    QString m_pupil;
-    QDate m_from, m_to;
-    QString m_lesson;
-    bool m_showUnfinished = false;
+    Criteria m_criteria;
 };

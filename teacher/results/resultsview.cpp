@@ -247,10 +247,8 @@ void ResultsView::setShowUnfinished(bool show)
 
 void ResultsView::applyFilter()
 {
-    m_filter->setLesson(m_lesson->currentData().toString());
-    m_filter->setShowUnfinished(m_unfinished->isChecked());
-    m_filter->setPupil(m_pupil->currentText());
-    m_filter->setDateRange(m_fromOn->isChecked() ? m_from->date() : QDate(), m_toOn->isChecked() ? m_to->date() : QDate());
+    m_filter->setCriteria({m_pupil->currentText(), m_fromOn->isChecked() ? m_from->date() : QDate(),
+                           m_toOn->isChecked() ? m_to->date() : QDate(), m_lesson->currentData().toString(), m_unfinished->isChecked()});
     updateAfterChange();
 }
 
