@@ -1,6 +1,7 @@
 #include "teacher/results/recordreader.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <cstring>
 
@@ -53,7 +54,8 @@ public:
         return m_p < m_end && *m_p == c;
     }
 
-    // Calls `field(key)` for each member of an object; `field` reads the value.
+    // Calls `field(key)` for each member of an object; `field` reads the value. A key given twice
+    // is left to the general reader, which decides which one counts.
     template<typename Field>
     void object(Field field)
     {
@@ -62,10 +64,12 @@ public:
             ++m_p;
             return;
         }
+        QVarLengthArray<QByteArrayView, 16> seen;
         do {
             const QByteArrayView key = rawString();
-            if (key.contains('\\'))
+            if (key.contains('\\') || seen.contains(key))
                 throw GiveUp{};
+            seen.append(key);
             expect(':');
             field(key);
         } while (member());
@@ -264,10 +268,12 @@ QDateTime isoMoment(QByteArrayView text)
     const bool utc = text.size() == 20 && text[19] == 'Z';
     const bool offset = text.size() == 25 && (text[19] == '+' || text[19] == '-') && text[22] == ':';
     if ((utc || offset) && text[4] == '-' && text[7] == '-' && text[10] == 'T' && text[13] == ':' && text[16] == ':') {
-        const QDate date(digits(0, 4), digits(5, 2), digits(8, 2));
-        const QTime time(digits(11, 2), digits(14, 2), digits(17, 2));
+        const int y = digits(0, 4), mo = digits(5, 2), d = digits(8, 2), h = digits(11, 2), mi = digits(14, 2), se = digits(17, 2);
         const int oh = offset ? digits(20, 2) : 0, om = offset ? digits(23, 2) : 0;
-        if (date.isValid() && time.isValid() && oh >= 0 && om >= 0) {
+        const QDate date(y, mo, d);
+        const QTime time(h, mi, se);
+        // Offsets as the world's clocks have them; anything stranger is left to Qt.
+        if (y > 0 && date.isValid() && time.isValid() && oh >= 0 && oh <= 14 && om >= 0 && om <= 59) {
             const int seconds = (oh * 60 + om) * 60 * (text[19] == '-' ? -1 : 1);
             return utc ? QDateTime(date, time, Qt::UTC) : QDateTime(date, time, Qt::OffsetFromUTC, seconds);
         }
@@ -386,14 +392,7 @@ std::optional<answers::Record> read(QByteArrayView line, Texts *texts)
         Reader in(line, texts);
         answers::Record r;
         r.version = 0; // as the general reader has it when "v" is missing
-        QList<QByteArrayView> seen;
-        in.object([&](QByteArrayView key) {
-            // A repeated field: leave the choice of which one counts to the general reader.
-            if (seen.contains(key))
-                throw GiveUp{};
-            seen.append(key);
-            field(in, key, r);
-        });
+        in.object([&](QByteArrayView key) { field(in, key, r); });
         if (!in.atEnd())
             throw GiveUp{};
         if (r.version != answers::formatVersion)

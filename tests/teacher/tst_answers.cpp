@@ -30,6 +30,7 @@ private slots:
     void skipsWhatIsNotARecord_data();
     void skipsWhatIsNotARecord();
     void followsTheFile();
+    void largeFileKeepsItsOrder();
     void tableFollowsBothFiles();
 };
 
@@ -171,6 +172,9 @@ void TestAnswers::quickReadingAsGeneral_data()
     QTest::newRow("a leading zero") << QByteArray(R"({"v":1,"score":020})");
     QTest::newRow("another moment form") << QByteArray(R"({"v":1,"began":"2004-03-05T09:05:00.250+03:00","ended":"2004-03-05"})");
     QTest::newRow("a field twice") << QByteArray(R"({"v":1,"name":"Аня","name":"Боря"})");
+    QTest::newRow("a field twice inside a choice") << QByteArray(R"({"v":1,"questions":[{"choices":[{"cell":5,"right":false,"right":true}]}]})");
+    QTest::newRow("an offset no clock has") << QByteArray(R"({"v":1,"ended":"2004-03-05T09:07:10-30:30"})");
+    QTest::newRow("a year that is no year") << QByteArray(R"({"v":1,"began":"-123-03-05T09:07:10Z"})");
     QTest::newRow("no version") << QByteArray(R"({"name":"Аня"})");
     QTest::newRow("cut short") << answers::toJsonLine(full).left(120);
     QTest::newRow("text after the object") << QByteArray(R"({"v":1} {"v":1})");
@@ -243,6 +247,32 @@ void TestAnswers::followsTheFile()
     QVERIFY(QFile::remove(path));
     QVERIFY(log.refresh().changed);
     QVERIFY(log.records().isEmpty());
+}
+
+// A file of several megabytes is read in blocks, each parsed in two halves at once: the records
+// still come in file order, and a broken line anywhere is counted once.
+void TestAnswers::largeFileKeepsItsOrder()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("otvety.jsonl"));
+    const int count = 3500;
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i) {
+        answers::Record r = fixture::record("05.03.2004", "9:07:03", QString::number(i), i);
+        for (int q = 1; q <= 10; ++q)
+            r.questions.append(fixture::question(q, QStringLiteral("слово%1").arg(q), {"3-900", QStringLiteral("%1+2000").arg(q)}));
+        bytes += answers::toJsonLine(r);
+        if (i == count * 3 / 4)
+            bytes += "{broken\n";
+    }
+    QVERIFY(bytes.size() > 5 * 1024 * 1024);
+    fixture::writeBytes(path, bytes);
+    AnswersLog log(path);
+    log.refresh();
+    QCOMPARE(log.records().size(), count);
+    QCOMPARE(log.skipped(), 1);
+    for (int i = 0; i < count; ++i)
+        QCOMPARE(log.records().at(i).score, i);
 }
 
 // The table shows a line at once, its lesson once its record comes, the unfinished exercises when
