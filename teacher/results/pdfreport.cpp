@@ -9,6 +9,9 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Draws down the pages of `writer`, a new page whenever the next piece does not fit.
@@ -38,25 +41,26 @@ public:
         }
     }
 
+    // A paragraph, wrapped to the page's width.
     void text(const QString &line, const QFont &font)
     {
-        room(m_lineHeight);
+        const qreal height = linesOf(line, font, width()) * m_lineHeight;
+        room(height);
         m_painter.setFont(font);
-        m_painter.drawText(QRectF(0, m_y, width(), m_lineHeight), line);
-        m_y += m_lineHeight;
+        m_painter.drawText(QRectF(0, m_y, width(), height), Qt::TextWordWrap, line);
+        m_y += height;
     }
 
     void table(const ReportTable &t)
     {
-        if (!t.caption.isEmpty()) {
-            room(m_lineHeight * 3);
+        // The caption stays with what follows it: the chart, or the header and a first row.
+        const qreal chartHeight = t.chart ? width() * 0.45 : 0;
+        room((t.caption.isEmpty() ? 0 : m_lineHeight) + (t.chart ? chartHeight + m_lineHeight : 0) + m_lineHeight * 3);
+        if (!t.caption.isEmpty())
             text(t.caption, m_head);
-        }
         if (t.chart) {
-            const qreal height = width() * 0.45;
-            room(height);
-            t.chart(m_painter, QRectF(0, m_y, width(), height));
-            m_y += height + m_lineHeight;
+            t.chart(m_painter, QRectF(0, m_y, width(), chartHeight));
+            m_y += chartHeight + m_lineHeight;
         }
         row(t, t.header, true);
         for (const QStringList &cells : t.rows)
@@ -65,19 +69,34 @@ public:
     }
 
 private:
+    int linesOf(const QString &text, const QFont &font, qreal w) const
+    {
+        const QRectF needed = QFontMetricsF(font, &m_writer).boundingRect(QRectF(0, 0, w, 1e6), Qt::TextWordWrap, text);
+        return std::max(1, int(std::ceil(needed.height() / QFontMetricsF(font, &m_writer).height() - 0.01)));
+    }
+
+    // A row of cells; a header's names are wrapped to their columns, a cell's text is cut to its width.
     void row(const ReportTable &t, const QStringList &cells, bool head)
     {
-        room(m_lineHeight);
+        const QFontMetricsF metrics(head ? m_head : m_text, &m_writer);
+        int lines = 1;
+        for (qsizetype i = 0; head && i < t.shares.size() && i < cells.size(); ++i)
+            lines = std::max(lines, linesOf(cells.at(i), m_head, width() * t.shares.at(i) - 10));
+        const qreal height = m_lineHeight * lines;
+        room(height);
         m_painter.setFont(head ? m_head : m_text);
         qreal x = 0;
         for (qsizetype i = 0; i < t.shares.size() && i < cells.size(); ++i) {
             const qreal w = width() * t.shares.at(i);
-            const Qt::Alignment align = (t.rightAligned.contains(int(i)) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-            const QString shown = QFontMetricsF(m_painter.font(), &m_writer).elidedText(cells.at(i), Qt::ElideRight, w - 10);
-            m_painter.drawText(QRectF(x, m_y, w - 10, m_lineHeight), align, shown);
+            const int align = (t.rightAligned.contains(int(i)) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom;
+            const QRectF cell(x, m_y, w - 10, height);
+            if (head)
+                m_painter.drawText(cell, align | Qt::TextWordWrap, cells.at(i));
+            else
+                m_painter.drawText(cell, align, metrics.elidedText(cells.at(i), Qt::ElideRight, w - 10));
             x += w;
         }
-        m_y += m_lineHeight;
+        m_y += height;
         if (head)
             m_painter.drawLine(QPointF(0, m_y - 2), QPointF(width(), m_y - 2));
     }

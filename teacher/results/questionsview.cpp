@@ -5,6 +5,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
@@ -115,5 +116,14 @@ void QuestionsView::fillChart(const QList<questionstats::TaskFigures> &figures)
 
 void QuestionsView::renderChart(QPainter &painter, const QRectF &target) const
 {
-    m_chart->render(&painter, target, m_chart->viewport()->rect());
+    if (m_chart->isVisible()) {
+        m_chart->render(&painter, target, m_chart->viewport()->rect());
+        return;
+    }
+    // A page never opened has not laid its chart out: it is laid out at the report's proportions
+    // (the view lays it out again to its own size once it shows).
+    QChart *chart = m_chart->chart();
+    chart->resize(QSizeF(900, 900 * target.height() / target.width()));
+    chart->layout()->activate();
+    m_chart->scene()->render(&painter, target, chart->geometry());
 }

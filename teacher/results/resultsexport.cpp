@@ -68,7 +68,7 @@ QList<ReportTable> ResultsView::reportTables() const
         return tables;
     const QuestionsView *questions = m_questions;
     tables.append({QStringLiteral("По вопросам: занятие «%1»").arg(m_filter->lesson()), questionstats::header(),
-                   questionstats::rows(questionFigures()), {0.07, 0.17, 0.08, 0.09, 0.10, 0.09, 0.11, 0.21, 0.08},
+                   questionstats::rows(questionFigures()), {0.10, 0.12, 0.07, 0.08, 0.10, 0.12, 0.10, 0.23, 0.08},
                    {0, 2, 3, 4, 5, 6, 8},
                    [questions](QPainter &painter, const QRectF &target) { questions->renderChart(painter, target); }});
     return tables;
