@@ -15,10 +15,13 @@
 
 namespace {
 
+constexpr int answerColumn = 1;
+constexpr int confusedColumn = 7;
+
 // Columns whose figures read best right-aligned: all but the answer and the confusion.
 bool isFigure(int column)
 {
-    return column != 1 && column != 7;
+    return column != answerColumn && column != confusedColumn;
 }
 
 } // namespace
@@ -37,7 +40,7 @@ QuestionsView::QuestionsView(QWidget *parent)
     m_table->setColumnCount(int(questionstats::header().size()));
     m_table->setHorizontalHeaderLabels(questionstats::header());
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->horizontalHeader()->setSectionResizeMode(confusedColumn, QHeaderView::Stretch);
     m_chart->setRenderHint(QPainter::Antialiasing);
     m_chart->chart()->legend()->hide();
     m_chart->setMinimumHeight(200);
