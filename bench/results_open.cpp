@@ -92,7 +92,7 @@ int withAnswers(int lines, const regional::RegionalSettings &ru)
 {
     QTemporaryDir dir;
     writeResults(QDir(dir.path()).filePath(QStringLiteral("rezultat.txt")), lines, answers::filePath(dir.path()));
-    QList<double> open, questions;
+    QList<double> open, questions, follow;
     for (int run = 0; run < 5; ++run) {
         ResultsView view;
         view.resize(1100, 700);
@@ -115,9 +115,20 @@ int withAnswers(int lines, const regional::RegionalSettings &ru)
         questions.append(t.nsecsElapsed() / 1e6);
         if (view.questions()->table()->rowCount() != 35)
             return std::printf("wrong question count %d\n", view.questions()->table()->rowCount()), 1;
+
+        // A pupil finishes: the result line, then its record, each followed as the page sees it.
+        const QString line = QStringLiteral("01/01/2030,9:0%1:00,Новенький-20  баллов.").arg(run);
+        t.restart();
+        results::appendResultLine(QDir(dir.path()).filePath(QStringLiteral("rezultat.txt")), line);
+        view.refresh();
+        answers::appendRecord(answers::filePath(dir.path()), exerciseOf(run, line, ru));
+        view.refresh();
+        view.questions()->table()->viewport()->repaint();
+        follow.append(t.nsecsElapsed() / 1e6);
     }
-    std::printf("results view with answers, %d lines and records: open and show %.0f ms, questions of one lesson %.0f ms (medians of 5)\n",
-                lines, median(open), median(questions));
+    std::printf("results view with answers, %d lines and records: open and show %.0f ms, questions of one lesson %.0f ms, "
+                "a line and its record appended %.0f ms (medians of 5)\n",
+                lines, median(open), median(questions), median(follow));
     std::printf("answers_open_ms %.0f\nanswers_questions_ms %.0f\n", median(open), median(questions));
     return 0;
 }

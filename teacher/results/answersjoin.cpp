@@ -1,77 +1,65 @@
 #include "teacher/results/answersjoin.h"
 
-#include <QHash>
-
 namespace answersjoin {
 
-namespace {
-
-// The four fields a line and its record share; views into the lines and records joined.
-struct Key
+bool Joiner::Key::operator==(const Key &other) const
 {
-    QStringView date, time, name;
-    int score = 0;
+    return score == other.score && time == other.time && name == other.name && date == other.date;
+}
 
-    bool operator==(const Key &other) const
-    {
-        return score == other.score && time == other.time && name == other.name && date == other.date;
-    }
-};
-
-size_t qHash(const Key &key, size_t seed = 0)
+size_t qHash(const Joiner::Key &key, size_t seed)
 {
     return qHashMulti(seed, key.date, key.time, key.name, key.score);
 }
 
-// The finished records under one key, and how many of them the lines took so far. A key has
-// one record but for the rare exercises ending in the same second, which go to `more`.
-struct Waiting
+void Joiner::addLines(const QList<results::ResultRecord> &lines)
 {
-    int first = -1;
-    QList<int> more;
-    qsizetype taken = 0;
-
-    void add(int record)
-    {
-        if (first < 0)
-            first = record;
-        else
-            more.append(record);
+    for (qsizetype i = m_lineRecord.size(); i < lines.size(); ++i) {
+        const results::ResultRecord &line = lines.at(i);
+        int found = -1;
+        if (line.ok) {
+            Waiting &w = m_waiting[Key{line.dateText, line.timeText, line.name, line.score}];
+            if (!w.records.empty())
+                found = w.records.take();
+            else
+                w.lines.items.append(int(i));
+            if (w.lines.empty() && w.records.empty())
+                m_waiting.remove(Key{line.dateText, line.timeText, line.name, line.score});
+        }
+        m_lineRecord.append(found);
     }
-    int take()
-    {
-        const qsizetype at = taken++;
-        if (at == 0)
-            return first;
-        return at - 1 < more.size() ? more.at(at - 1) : -1;
-    }
-};
+}
 
-} // namespace
+QList<int> Joiner::addRecords(const QList<answers::Record> &records)
+{
+    QList<int> paired;
+    for (; m_records < records.size(); ++m_records) {
+        const answers::Record &r = records.at(m_records);
+        if (!r.finished) {
+            m_unfinished.append(int(m_records));
+            continue;
+        }
+        const Key key{r.date, r.time, r.name, r.score};
+        Waiting &w = m_waiting[key];
+        if (!w.lines.empty()) {
+            const int line = w.lines.take();
+            m_lineRecord[line] = int(m_records);
+            paired.append(line);
+        } else {
+            w.records.items.append(int(m_records));
+        }
+        if (w.lines.empty() && w.records.empty())
+            m_waiting.remove(key);
+    }
+    return paired;
+}
 
 Join join(const QList<results::ResultRecord> &lines, const QList<answers::Record> &records)
 {
-    Join out;
-    QHash<Key, Waiting> waiting;
-    waiting.reserve(records.size());
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const answers::Record &r = records.at(i);
-        if (r.finished)
-            waiting[Key{r.date, r.time, r.name, r.score}].add(int(i));
-        else
-            out.unfinished.append(int(i));
-    }
-    out.lineRecord.reserve(lines.size());
-    for (const results::ResultRecord &line : lines) {
-        int found = -1;
-        if (line.ok) {
-            const auto it = waiting.find(Key{line.dateText, line.timeText, line.name, line.score});
-            if (it != waiting.end())
-                found = it->take();
-        }
-        out.lineRecord.append(found);
-    }
-    return out;
+    Joiner joiner;
+    joiner.addRecords(records);
+    joiner.addLines(lines);
+    return Join{joiner.lineRecord(), joiner.unfinished()};
 }
 
 results::ResultRecord asLine(const answers::Record &record, const regional::RegionalSettings &settings)

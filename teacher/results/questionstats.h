@@ -24,6 +24,7 @@ struct TaskFigures
     QString confusedAnswer; // that cell's answer, empty when no record names it
     int silent = 0;       // asked with its sound missing or no output to play it
 
+    bool operator==(const TaskFigures &) const = default;
     double shareRight() const { return asked > 0 ? double(rightFirst) / asked : 0; }
     double averageWrong() const { return asked > 0 ? double(wrongChoices) / asked : 0; }
 };

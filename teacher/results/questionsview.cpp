@@ -58,6 +58,13 @@ QuestionsView::QuestionsView(QWidget *parent)
 
 void QuestionsView::showFigures(const QString &lesson, int exercises, const QList<questionstats::TaskFigures> &figures)
 {
+    // A line of another lesson, or of a pupil the filters hide, changes nothing here.
+    if (m_shown && lesson == m_lesson && exercises == m_exercises && figures == m_figures)
+        return;
+    m_shown = true;
+    m_lesson = lesson;
+    m_exercises = exercises;
+    m_figures = figures;
     if (lesson.isEmpty())
         m_caption->setText(QStringLiteral("Выберите занятие в фильтре «Занятие»: здесь появятся его вопросы, самые трудные первыми."));
     else
@@ -69,6 +76,9 @@ void QuestionsView::showFigures(const QString &lesson, int exercises, const QLis
 
 void QuestionsView::fillTable(const QList<questionstats::TaskFigures> &figures)
 {
+    // The columns are fitted to their texts once, not after each of the cells.
+    QHeaderView *header = m_table->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
     m_table->setRowCount(int(figures.size()));
     for (int row = 0; row < figures.size(); ++row) {
         const QStringList texts = questionstats::rowTexts(figures.at(row));
@@ -79,6 +89,8 @@ void QuestionsView::fillTable(const QList<questionstats::TaskFigures> &figures)
             m_table->setItem(row, column, item);
         }
     }
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(confusedColumn, QHeaderView::Stretch);
 }
 
 // Bars in task order, so the same task stands in the same place whatever the figures.

@@ -35,4 +35,9 @@ private:
     QLabel *m_caption;
     QTableWidget *m_table;
     QChartView *m_chart;
+    // What is shown, so that the same figures are not drawn again.
+    bool m_shown = false;
+    QString m_lesson;
+    int m_exercises = 0;
+    QList<questionstats::TaskFigures> m_figures;
 };

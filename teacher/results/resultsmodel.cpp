@@ -1,7 +1,5 @@
 #include "teacher/results/resultsmodel.h"
 
-#include "teacher/results/answersjoin.h"
-
 #include <QBrush>
 #include <QColor>
 #include <QSet>
@@ -27,48 +25,43 @@ void ResultsModel::setFile(const QString &path, const regional::RegionalSettings
     endResetModel();
 }
 
-// Sets what the rows show from the two logs. With `reset` false, only the new lines and the new
-// unfinished exercises are told as inserted; records that came for lines already shown are told
-// as changed.
+// Sets what the rows show from the two logs. With `reset` false, only what the logs added is
+// joined, the new lines and the new unfinished exercises are told as inserted, and lines already
+// shown whose record came now are told as changed.
 void ResultsModel::rejoin(bool reset)
 {
-    answersjoin::Join join = answersjoin::join(m_log.records(), m_answers.records());
-    QList<results::ResultRecord> unfinishedLines;
-    unfinishedLines.reserve(join.unfinished.size());
-    for (int i : join.unfinished)
-        unfinishedLines.append(answersjoin::asLine(m_answers.records().at(i), m_settings));
-    const int lines = int(m_log.records().size());
+    if (reset) {
+        m_join = answersjoin::Joiner();
+        m_unfinishedLines.clear();
+    }
+    m_join.addLines(m_log.records());
+    const QList<int> paired = m_join.addRecords(m_answers.records());
     m_recordCount = int(m_answers.records().size());
+    for (qsizetype i = m_unfinishedLines.size(); i < m_join.unfinished().size(); ++i)
+        m_unfinishedLines.append(answersjoin::asLine(m_answers.records().at(m_join.unfinished().at(i)), m_settings));
+    const int lines = int(m_log.records().size());
+    const int unfinished = int(m_unfinishedLines.size());
     if (reset) {
         m_lines = lines;
-        m_lineRecord = std::move(join.lineRecord);
-        m_unfinished = std::move(join.unfinished);
-        m_unfinishedLines = std::move(unfinishedLines);
+        m_unfinishedRows = unfinished;
         return;
     }
-    int first = -1, last = -1;
-    for (int i = 0; i < m_lines; ++i) {
-        if (m_lineRecord.at(i) != join.lineRecord.at(i)) {
-            first = first < 0 ? i : first;
-            last = i;
-        }
-    }
+    const int linesBefore = m_lines;
     if (lines > m_lines) {
         beginInsertRows({}, m_lines, lines - 1);
         m_lines = lines;
-        m_lineRecord = join.lineRecord;
         endInsertRows();
     }
-    m_lineRecord = std::move(join.lineRecord);
-    if (join.unfinished.size() > m_unfinished.size()) {
+    if (unfinished > m_unfinishedRows) {
         const int rows = rowCount();
-        beginInsertRows({}, rows, rows + int(join.unfinished.size() - m_unfinished.size()) - 1);
-        m_unfinished = std::move(join.unfinished);
-        m_unfinishedLines = std::move(unfinishedLines);
+        beginInsertRows({}, rows, rows + unfinished - m_unfinishedRows - 1);
+        m_unfinishedRows = unfinished;
         endInsertRows();
     }
-    if (first >= 0)
-        emit dataChanged(index(first, 0), index(last, ColumnCount - 1));
+    for (int line : paired) {
+        if (line < linesBefore)
+            emit dataChanged(index(line, 0), index(line, ColumnCount - 1));
+    }
 }
 
 // Whether both files only grew at their ends since the rows were last set.
@@ -76,13 +69,7 @@ bool ResultsModel::onlyAppended(const ResultsLog::Update &lines, const AnswersLo
 {
     if (lines.changed && (lines.kept == 0 || lines.kept != m_lines))
         return false;
-    if (records.changed && records.kept != m_recordCount)
-        return false;
-    // Unfinished exercises stay unfinished and in their order, so the new ones come after.
-    int n = 0;
-    for (const answers::Record &r : m_answers.records())
-        n += r.finished ? 0 : 1;
-    return n >= m_unfinished.size();
+    return !records.changed || records.kept == m_recordCount;
 }
 
 bool ResultsModel::refresh()
@@ -111,7 +98,7 @@ const results::ResultRecord &ResultsModel::record(int row) const
 
 const answers::Record *ResultsModel::answers(int row) const
 {
-    const int i = row < m_lines ? m_lineRecord.at(row) : m_unfinished.at(row - m_lines);
+    const int i = row < m_lines ? m_join.lineRecord().at(row) : m_join.unfinished().at(row - m_lines);
     return i < 0 ? nullptr : &m_answers.records().at(i);
 }
 
@@ -143,7 +130,7 @@ int ResultsModel::brokenCount() const
 
 int ResultsModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_lines + int(m_unfinished.size());
+    return parent.isValid() ? 0 : m_lines + m_unfinishedRows;
 }
 
 int ResultsModel::columnCount(const QModelIndex &parent) const

@@ -4,6 +4,7 @@
 // or not) with its sort order.
 #pragma once
 
+#include "teacher/results/answersjoin.h"
 #include "teacher/results/answerslog.h"
 #include "teacher/results/resultslog.h"
 
@@ -52,12 +53,12 @@ private:
     ResultsLog m_log{QString()};
     AnswersLog m_answers;
     regional::RegionalSettings m_settings;
-    // What the rows show now; changed only between the model's begin and end notices.
+    answersjoin::Joiner m_join;
+    QList<results::ResultRecord> m_unfinishedLines; // the joiner's unfinished exercises as lines
+    // The rows shown: changed only between the model's begin and end notices.
     int m_lines = 0;
-    int m_recordCount = 0;
-    QList<int> m_lineRecord;
-    QList<int> m_unfinished;
-    QList<results::ResultRecord> m_unfinishedLines;
+    int m_unfinishedRows = 0;
+    int m_recordCount = 0; // records joined
 };
 
 class ResultsFilter : public QSortFilterProxyModel

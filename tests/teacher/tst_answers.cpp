@@ -108,9 +108,31 @@ void TestAnswers::join()
     QFETCH(QStringList, records);
     QFETCH(QList<int>, lineRecord);
     QFETCH(QList<int>, unfinished);
-    const answersjoin::Join j = answersjoin::join(parsedLines(lines), recordsOf(records));
+    const QList<results::ResultRecord> allLines = parsedLines(lines);
+    const QList<answers::Record> allRecords = recordsOf(records);
+    const answersjoin::Join j = answersjoin::join(allLines, allRecords);
     QCOMPARE(j.lineRecord, lineRecord);
     QCOMPARE(j.unfinished, unfinished);
+
+    // Followed as the files grow: every line ahead of the records, then the records one at a
+    // time; or a line and a record at a time. The same pairs.
+    for (const bool linesAhead : {true, false}) {
+        answersjoin::Joiner joiner;
+        QList<results::ResultRecord> someLines;
+        QList<answers::Record> someRecords;
+        if (linesAhead)
+            joiner.addLines(someLines = allLines);
+        for (qsizetype i = 0; i < std::max(allLines.size(), allRecords.size()); ++i) {
+            if (i < allRecords.size())
+                someRecords.append(allRecords.at(i));
+            joiner.addRecords(someRecords);
+            if (i < allLines.size() && !linesAhead)
+                someLines.append(allLines.at(i));
+            joiner.addLines(someLines);
+        }
+        QCOMPARE(joiner.lineRecord(), lineRecord);
+        QCOMPARE(joiner.unfinished(), unfinished);
+    }
 }
 
 void TestAnswers::questionFigures_data()
