@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -64,18 +65,22 @@ void AnswersLog::readWholeLines(QFile &file)
 {
     QHash<QByteArray, QString> texts[2];
     QByteArray buffer;
+    qsizetype kept = 0; // the start of a line that the last block cut, moved to the front
     for (;;) {
-        const QByteArray block = file.read(blockSize);
-        if (block.isEmpty())
+        buffer.resize(kept + blockSize);
+        const qint64 got = file.read(buffer.data() + kept, blockSize);
+        if (got <= 0)
             return;
-        buffer += block;
-        const qsizetype whole = buffer.lastIndexOf('\n') + 1;
+        const qsizetype filled = kept + got;
+        const qsizetype whole = QByteArrayView(buffer.constData(), filled).lastIndexOf('\n') + 1;
+        kept = filled;
         if (whole == 0)
             continue;
         readLines(QByteArrayView(buffer.constData(), whole), texts);
         m_tail = whole >= tailSize ? buffer.mid(whole - tailSize, tailSize) : (m_tail + buffer.left(whole)).right(tailSize);
         m_offset += whole;
-        buffer.remove(0, whole);
+        kept = filled - whole;
+        std::memmove(buffer.data(), buffer.constData() + whole, kept);
     }
 }
 
