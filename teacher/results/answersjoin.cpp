@@ -33,6 +33,9 @@ void Joiner::addLines(const QList<results::ResultRecord> &lines)
 QList<int> Joiner::addRecords(const QList<answers::Record> &records)
 {
     QList<int> paired;
+    // A whole file at once: its records wait in the table until their lines come.
+    if (records.size() - m_records > 1000)
+        m_waiting.reserve(m_waiting.size() + (records.size() - m_records));
     for (; m_records < records.size(); ++m_records) {
         const answers::Record &r = records.at(m_records);
         if (!r.finished) {

@@ -119,7 +119,10 @@ void field(JsonScanner &in, QByteArrayView key, answers::Record &r)
     else if (key == "lesson")
         lesson(in, r);
     else if (key == "order")
-        in.array([&] { r.order.append(in.smallInteger()); });
+        in.array([&] {
+            r.order.reserve(16);
+            r.order.append(in.smallInteger());
+        });
     else if (key == "began")
         r.began = isoMoment(in.plainString());
     else if (key == "ended")
