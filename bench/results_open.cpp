@@ -28,7 +28,8 @@ namespace {
 const QStringList lessons{QStringLiteral("Животные"), QStringLiteral("Цвета"), QStringLiteral("Числа"), QStringLiteral("Семья"),
                           QStringLiteral("Погода")};
 
-// The exercise of line `i`: ten of the lesson's 35 tasks, a few wrong choices, a silent one now and then.
+// The exercise of line `i` as the quiz records it: ten of the lesson's 35 tasks, a few wrong
+// choices, a silent one now and then, its start and end, the pupil's machine.
 answers::Record exerciseOf(int i, const QString &line, const regional::RegionalSettings &settings)
 {
     const results::ResultRecord parsed = results::parseResultLine(line, settings);
@@ -39,6 +40,10 @@ answers::Record exerciseOf(int i, const QString &line, const regional::RegionalS
     r.score = parsed.score;
     r.lessonEntry = r.lessonFolder = lessons.at(i % lessons.size());
     r.taskCount = 35;
+    r.ended = QDateTime(parsed.date, parsed.time, Qt::OffsetFromUTC, 3 * 3600);
+    r.began = r.ended.addSecs(-300 - i % 200);
+    r.host = QStringLiteral("класс-%1").arg(i % 12);
+    r.programVersion = QStringLiteral("1.0");
     for (int q = 0; q < 10; ++q) {
         answers::Question question;
         question.taskNo = ((i / 5) * 11 + q * 3) % 35 + 1;
