@@ -321,27 +321,28 @@ void ResultsView::updateStatus()
     m_status->setText(text);
 }
 
-QList<questionstats::TaskFigures> ResultsView::questionFigures() const
+// The answers records of the rows shown when one lesson is chosen; none otherwise.
+QList<const answers::Record *> ResultsView::lessonRecords() const
 {
-    if (m_filter->lesson().isEmpty())
-        return {};
     QList<const answers::Record *> records;
+    if (m_filter->lesson().isEmpty())
+        return records;
     for (int row : shownSourceRows()) {
         if (const answers::Record *r = m_model->answers(row))
             records.append(r);
     }
-    return questionstats::taskFigures(records);
+    return records;
+}
+
+QList<questionstats::TaskFigures> ResultsView::questionFigures() const
+{
+    return questionstats::taskFigures(lessonRecords());
 }
 
 void ResultsView::updateQuestions()
 {
-    const QString lesson = m_filter->lesson();
-    int exercises = 0;
-    if (!lesson.isEmpty()) {
-        for (int row : shownSourceRows())
-            exercises += m_model->answers(row) ? 1 : 0;
-    }
-    m_questions->showFigures(lesson, exercises, questionFigures());
+    const QList<const answers::Record *> records = lessonRecords();
+    m_questions->showFigures(m_filter->lesson(), int(records.size()), questionstats::taskFigures(records));
 }
 
 // The chart follows the selected line's pupil, else the pupil the filter names exactly.

@@ -4,6 +4,7 @@
 // (change notices, and their sizes polled for shares that send none).
 #pragma once
 
+#include "lessonbase/answerrecord.h"
 #include "lessonbase/regional.h"
 #include "teacher/results/pdfreport.h"
 #include "teacher/results/questionstats.h"
@@ -80,6 +81,7 @@ private:
     void updateLessons();
     void updateStatus();
     QList<int> shownSourceRows() const;
+    QList<const answers::Record *> lessonRecords() const;
     QList<ReportTable> reportTables() const;
     void watch();
     void poll();
