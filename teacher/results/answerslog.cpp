@@ -1,7 +1,6 @@
 #include "teacher/results/answerslog.h"
 
 #include "platform/files.h"
-#include "teacher/results/recordreader.h"
 
 #include <QFile>
 
@@ -16,6 +15,26 @@ constexpr qsizetype tailSize = 64;
 constexpr qint64 blockSize = 4 << 20;
 // Above this many bytes a block's second half is parsed on a second thread.
 constexpr qsizetype splitFrom = 256 << 10;
+// The texts of a file kept to be shared, at most: a year's answers, lessons, names and dates.
+constexpr qsizetype maxShared = 50000;
+
+// The texts that recur from record to record (answers, lessons, names, dates) point to one copy,
+// so a year's file takes a fraction of the memory.
+void share(QString &text, QSet<QString> &pool)
+{
+    if (const auto found = pool.constFind(text); found != pool.cend())
+        text = *found;
+    else if (pool.size() < maxShared)
+        pool.insert(text);
+}
+
+void share(answers::Record &r, QSet<QString> &pool)
+{
+    for (QString *text : {&r.date, &r.time, &r.name, &r.lessonEntry, &r.lessonFolder, &r.host, &r.programVersion})
+        share(*text, pool);
+    for (answers::Question &q : r.questions)
+        share(q.answer, pool);
+}
 
 } // namespace
 
@@ -63,7 +82,7 @@ AnswersLog::Update AnswersLog::refresh()
 // Reads the file from its position to the end; a last line without its line end stays unread.
 void AnswersLog::readWholeLines(QFile &file)
 {
-    QHash<QByteArray, QString> texts[2];
+    QSet<QString> texts[2];
     QByteArray buffer;
     qsizetype kept = 0; // the start of a line that the last block cut, moved to the front
     for (;;) {
@@ -85,7 +104,7 @@ void AnswersLog::readWholeLines(QFile &file)
 }
 
 // Whole lines: a large piece in two halves at once, the second half's records after the first's.
-void AnswersLog::readLines(QByteArrayView bytes, QHash<QByteArray, QString> texts[2])
+void AnswersLog::readLines(QByteArrayView bytes, QSet<QString> texts[2])
 {
     if (bytes.size() < splitFrom) {
         m_skipped += parseLines(bytes, m_records, texts[0]);
@@ -102,7 +121,7 @@ void AnswersLog::readLines(QByteArrayView bytes, QHash<QByteArray, QString> text
     m_skipped += skippedSecond;
 }
 
-int AnswersLog::parseLines(QByteArrayView bytes, QList<answers::Record> &out, QHash<QByteArray, QString> &texts)
+int AnswersLog::parseLines(QByteArrayView bytes, QList<answers::Record> &out, QSet<QString> &texts)
 {
     int skipped = 0;
     qsizetype start = 0;
@@ -112,8 +131,10 @@ int AnswersLog::parseLines(QByteArrayView bytes, QList<answers::Record> &out, QH
         start = end + 1;
         if (line.trimmed().isEmpty())
             continue;
-        if (std::optional<answers::Record> record = recordreader::read(line, &texts))
+        if (std::optional<answers::Record> record = answers::parseRecord(line.toByteArray())) {
+            share(*record, texts);
             out.append(std::move(*record));
+        }
         else
             ++skipped;
     }

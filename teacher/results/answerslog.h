@@ -8,7 +8,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QHash>
+#include <QSet>
 #include <QList>
 #include <QString>
 
@@ -38,9 +38,9 @@ public:
 private:
     void clear();
     void readWholeLines(QFile &file);
-    void readLines(QByteArrayView bytes, QHash<QByteArray, QString> texts[2]);
+    void readLines(QByteArrayView bytes, QSet<QString> texts[2]);
     // The records of `bytes` (whole lines) added to `out`; returns the lines that were not records.
-    static int parseLines(QByteArrayView bytes, QList<answers::Record> &out, QHash<QByteArray, QString> &texts);
+    static int parseLines(QByteArrayView bytes, QList<answers::Record> &out, QSet<QString> &texts);
 
     QString m_path;
     QList<answers::Record> m_records;

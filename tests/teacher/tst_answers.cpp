@@ -1,7 +1,6 @@
 // The answers file beside the results file, without a window: records joined to result lines
 // (exact fields, duplicates in one second in order, unfinished exercises apart), the figures per
-// question of one lesson, the quick reading of a line always giving what the general reader gives,
-// lines that are not records counted, and the file followed as it grows (a half-written last line
+// question of one lesson, lines that are not records counted, and the file followed as it grows (a half-written last line
 // waits), also through the results table and its filter.
 #include "answersfixture.h"
 #include "basefixture.h"
@@ -9,7 +8,6 @@
 #include "teacher/results/answersjoin.h"
 #include "teacher/results/answerslog.h"
 #include "teacher/results/questionstats.h"
-#include "teacher/results/recordreader.h"
 #include "teacher/results/resultsmodel.h"
 
 #include <QSignalSpy>
@@ -25,8 +23,6 @@ private slots:
     void join();
     void questionFigures_data();
     void questionFigures();
-    void quickReadingAsGeneral_data();
-    void quickReadingAsGeneral();
     void skipsWhatIsNotARecord_data();
     void skipsWhatIsNotARecord();
     void followsTheFile();
@@ -165,54 +161,6 @@ void TestAnswers::questionFigures()
     const QList<questionstats::TaskFigures> figures = questionstats::taskFigures({&a, &b, &c});
     QCOMPARE(figures.size(), 4);
     QCOMPARE(questionstats::rowTexts(figures.at(place)), row);
-}
-
-void TestAnswers::quickReadingAsGeneral_data()
-{
-    QTest::addColumn<QByteArray>("line");
-    answers::Record full = fixture::record("05.03.2004", "9:07:03", "Пётр, 5А \"Гром\"\\\t/", -10, "Уроки\\Первый");
-    full.order = {3, 5, 1};
-    full.began = QDateTime(QDate(2004, 3, 5), QTime(9, 5, 0), Qt::OffsetFromUTC, 3 * 3600);
-    full.ended = QDateTime(QDate(2004, 3, 5), QTime(6, 7, 3), Qt::UTC);
-    full.host = "класс-3";
-    full.programVersion = "1.0";
-    full.questions = {fixture::question(3, "кошка", {"5-1000", "3+3000"}, 2, SoundState::NoOutput),
-                      fixture::question(5, "", {}, 0, SoundState::Unknown)};
-    full.questions[1].heart = false;
-    full.questions[1].repeats = 4;
-    QTest::newRow("every field, escapes") << answers::toJsonLine(full);
-    QTest::newRow("unfinished, nothing asked") << answers::toJsonLine(fixture::record("1.1.2030", "0:00:00", "", 0, "", false));
-    QTest::newRow("fields in another order, spaces, unknown ones")
-        << QByteArray(R"( { "score" : 20 , "x": {"y": [1, -2, {"z": null}], "w": "}"}, "name":"Аня","v":1,
-                        "questions":[{"task":2,"extra":[true,false],"choices":[{"ms":7,"cell":2,"right":true}]}] } )");
-    QTest::newRow("missing fields take their defaults") << QByteArray(R"({"v":1,"questions":[{}]})");
-    QTest::newRow("\\u escape") << QByteArray(R"({"v":1,"name":"\u0410\u043d\u044f \ud83d\ude00"})");
-    QTest::newRow("a fraction where a whole number goes") << QByteArray(R"({"v":1,"score":20.0,"questions":[{"choices":[{"ms":1.5e3}]}]})");
-    QTest::newRow("a string where a number goes") << QByteArray(R"({"v":1,"score":"20"})");
-    QTest::newRow("null where a flag goes") << QByteArray(R"({"v":1,"finished":null})");
-    QTest::newRow("a number too large") << QByteArray(R"({"v":1,"score":30000000000})");
-    QTest::newRow("a leading zero") << QByteArray(R"({"v":1,"score":020})");
-    QTest::newRow("another moment form") << QByteArray(R"({"v":1,"began":"2004-03-05T09:05:00.250+03:00","ended":"2004-03-05"})");
-    QTest::newRow("a field twice") << QByteArray(R"({"v":1,"name":"Аня","name":"Боря"})");
-    QTest::newRow("a field twice inside a choice") << QByteArray(R"({"v":1,"questions":[{"choices":[{"cell":5,"right":false,"right":true}]}]})");
-    QTest::newRow("an offset no clock has") << QByteArray(R"({"v":1,"ended":"2004-03-05T09:07:10-30:30"})");
-    QTest::newRow("a year that is no year") << QByteArray(R"({"v":1,"began":"-123-03-05T09:07:10Z"})");
-    QTest::newRow("no version") << QByteArray(R"({"name":"Аня"})");
-    QTest::newRow("cut short") << answers::toJsonLine(full).left(120);
-    QTest::newRow("text after the object") << QByteArray(R"({"v":1} {"v":1})");
-    QTest::newRow("a raw line end inside a string") << QByteArray("{\"v\":1,\"name\":\"a\nb\"}");
-    QTest::newRow("not UTF-8") << QByteArray("{\"v\":1,\"name\":\"\xff\xfe\"}");
-}
-
-// The quick reader never answers otherwise than the general one; what it leaves to it included.
-void TestAnswers::quickReadingAsGeneral()
-{
-    QFETCH(QByteArray, line);
-    const std::optional<answers::Record> general = answers::parseRecord(line);
-    const std::optional<answers::Record> quick = recordreader::read(line);
-    QCOMPARE(quick.has_value(), general.has_value());
-    if (general)
-        QCOMPARE(answers::toJsonLine(*quick), answers::toJsonLine(*general));
 }
 
 void TestAnswers::skipsWhatIsNotARecord_data()
