@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 runs=${1:-10}
 bash scripts/setup.sh
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target velgo splash velgo-teacher ship_sample bare_window startwatch steps_latency append_cost golos_latency >/dev/null
+cmake --build build --target velgo splash velgo-teacher ship_sample bare_window startwatch steps_latency append_cost golos_latency results_open >/dev/null
 
 root=$(pwd)
 bin=$root/build/bench
@@ -144,6 +144,8 @@ stop "$splash"
 # 3. The results file, the voice and the two heavy clicks.
 log "results file appends"
 eval "$("$bin/append_cost" | awk '{ print $1 "=" $2 }')"
+log "results view with answers"
+eval "$("$bin/results_open" | awk 'NF == 2 && $1 ~ /^answers_/ { print $1 "=" $2 }')"
 log "golos latency"
 golos_ms=$("${VELGO_BENCH_GOLOS:-$bin/golos_latency}" | sed -n 's/.*median \([0-9.]*\) ms.*/\1/p')
 log "Show task and Next"
@@ -189,6 +191,8 @@ row "append a result, 1 KB file (median of 21)" "${append_small_us} us" "" ""
 row "append a result, 1 GB file (median of 21)" "${append_huge_us} us, ${append_ratio} x" "<= 1.2 x" "$(verdict "$append_ratio" 1.2)"
 row "golos to first sound at the sink (median of 20)" "${golos_ms:-none} ms" "<= 30 ms" "$(verdict "${golos_ms:-999}" 30)"
 row "the same on PipeWire's PulseAudio service" "${golos_pw_ms:-none} ms" "<= 30 ms" "$(verdict "${golos_pw_ms:-999}" 30)"
+row "results + answers, 100 000 each: open and show" "${answers_open_ms} ms" "< 1000 ms" "$(verdict "$answers_open_ms" 999)"
+row "per-question view of one lesson over them" "${answers_questions_ms} ms" "< 200 ms" "$(verdict "$answers_questions_ms" 199)"
 row "\"Вывести задание\", 35 tasks, click to painted" "${show_task_ms} ms" "report" ""
 row "\"Дальше\", 4000 x 3000 picture, less the pause" "${next_ms} ms" "report" ""
 row "files read by one of each: N.txt / N.bmp" "${opens_txt} / ${opens_bmp}" "35 / 1" "$([ "$opens_txt" = 35 ] && [ "$opens_bmp" = 1 ] && echo PASS || echo MISS)"

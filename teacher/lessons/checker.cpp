@@ -1,9 +1,9 @@
 #include "teacher/lessons/checker.h"
+#include "teacher/lessons/appendedfiles.h"
 
 #include "lessonbase/encoding.h"
 #include "lessonbase/lesson.h"
 #include "lessonbase/picture.h"
-#include "lessonbase/resultline.h"
 #include "platform/files.h"
 #include "platform/ioerror.h"
 #include "platform/textfile.h"
@@ -243,26 +243,6 @@ TaskInfo checkTask(const QString &folder, int n, const QString &answer, Findings
     return task;
 }
 
-void checkResultsFile(const QString &baseDir, Findings &out)
-{
-    const QString path = results::filePath(baseDir);
-    const QString found = files::findFile(path);
-    const QString name = QString::fromUtf16(results::fileName);
-    const QString fix = QStringLiteral("Разрешите запись в файл %1 и в папку базы.").arg(name);
-    if (!found.isEmpty()) {
-        if (!QFileInfo(found).isWritable())
-            out.add(Severity::Error, 0, QStringLiteral("В файл %1 нельзя писать: результат ученика не сохранится.").arg(name), fix);
-        return;
-    }
-    if (!files::findFolder(path).isEmpty()) {
-        out.add(Severity::Error, 0, QStringLiteral("%1 здесь папка, а не файл: результат ученика не сохранится.").arg(name),
-                QStringLiteral("Переименуйте или уберите папку %1.").arg(name));
-        return;
-    }
-    if (!QFileInfo(baseDir).isWritable())
-        out.add(Severity::Error, 0, QStringLiteral("В папке базы нельзя создать %1: результат ученика не сохранится.").arg(name), fix);
-}
-
 } // namespace
 
 QList<Finding> BaseReport::allFindings() const
@@ -348,7 +328,7 @@ BaseCheck::BaseCheck(const QString &baseDir)
         FileState state;
         checkSound(files::joinPath(baseDir, name), name, 0, out, whenSilent, &found, &state);
     }
-    checkResultsFile(baseDir, out);
+    out.list += appendedFileFindings(baseDir);
 }
 
 void BaseCheck::checkNextLesson()

@@ -52,7 +52,7 @@ struct BaseReport
     QString baseDir;
     bool hasMenu = false;
     QList<LessonInfo> lessons;  // one per menu line, in menu order
-    QList<Finding> baseFindings; // menu.txt, the feedback sounds, the results file
+    QList<Finding> baseFindings; // menu.txt, the feedback sounds, the results and answers files
 
     QList<Finding> allFindings() const;
     int count(Severity severity) const;
@@ -62,8 +62,8 @@ struct BaseReport
 inline constexpr int questionsPerExercise = 10;
 
 // The check of a base folder one lesson at a time, so a window can show the findings as they
-// come: made, it has checked menu.txt, the feedback sounds and the results file (quick), and
-// each checkNextLesson adds one lesson of the menu to the report.
+// come: made, it has checked menu.txt, the feedback sounds and the files the quiz appends to
+// (quick), and each checkNextLesson adds one lesson of the menu to the report.
 class BaseCheck
 {
 public:

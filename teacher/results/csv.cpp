@@ -13,9 +13,11 @@ QByteArray field(const QString &text, QChar separator)
     return '"' + doubled.toUtf8() + '"';
 }
 
-QByteArray table(const QStringList &header, const QList<QStringList> &rows, QChar separator)
+namespace {
+
+QByteArray rowsText(const QStringList &header, const QList<QStringList> &rows, QChar separator)
 {
-    QByteArray out("\xEF\xBB\xBF");
+    QByteArray out;
     auto addRow = [&out, separator](const QStringList &row) {
         for (qsizetype i = 0; i < row.size(); ++i) {
             if (i > 0)
@@ -28,6 +30,18 @@ QByteArray table(const QStringList &header, const QList<QStringList> &rows, QCha
     for (const QStringList &row : rows)
         addRow(row);
     return out;
+}
+
+} // namespace
+
+QByteArray table(const QStringList &header, const QList<QStringList> &rows, QChar separator)
+{
+    return "\xEF\xBB\xBF" + rowsText(header, rows, separator);
+}
+
+QByteArray nextTable(const QStringList &header, const QList<QStringList> &rows, QChar separator)
+{
+    return "\r\n" + rowsText(header, rows, separator);
 }
 
 } // namespace csv

@@ -11,5 +11,7 @@ namespace csv {
 
 QByteArray field(const QString &text, QChar separator);
 QByteArray table(const QStringList &header, const QList<QStringList> &rows, QChar separator);
+// A further table in the same file: an empty line, then its header and rows (no byte-order mark).
+QByteArray nextTable(const QStringList &header, const QList<QStringList> &rows, QChar separator);
 
 } // namespace csv

@@ -9,8 +9,111 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
-bool writePdfReport(const QString &path, const QString &title, const QString &subtitle, const QStringList &header,
-                    const QList<QStringList> &rows, const ResultsCharts &charts)
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Draws down the pages of `writer`, a new page whenever the next piece does not fit.
+class PageFlow
+{
+public:
+    PageFlow(QPdfWriter &writer, QPainter &painter)
+        : m_writer(writer)
+        , m_painter(painter)
+        , m_page(QPointF(0, 0), QSizeF(writer.width(), writer.height()))
+        , m_text(QStringLiteral("DejaVu Sans"), 9)
+        , m_head(m_text)
+        , m_lineHeight(QFontMetricsF(m_text, &writer).height() * 1.25)
+    {
+        m_head.setBold(true);
+    }
+
+    qreal width() const { return m_page.width(); }
+    qreal lineHeight() const { return m_lineHeight; }
+    qreal &y() { return m_y; }
+
+    void room(qreal height)
+    {
+        if (m_y + height > m_page.height() && m_y > 0) {
+            m_writer.newPage();
+            m_y = 0;
+        }
+    }
+
+    // A paragraph, wrapped to the page's width.
+    void text(const QString &line, const QFont &font)
+    {
+        const qreal height = linesOf(line, font, width()) * m_lineHeight;
+        room(height);
+        m_painter.setFont(font);
+        m_painter.drawText(QRectF(0, m_y, width(), height), Qt::TextWordWrap, line);
+        m_y += height;
+    }
+
+    void table(const ReportTable &t)
+    {
+        // The caption stays with what follows it: the chart, or the header and a first row.
+        const qreal chartHeight = t.chart ? width() * 0.45 : 0;
+        room((t.caption.isEmpty() ? 0 : m_lineHeight) + (t.chart ? chartHeight + m_lineHeight : 0) + m_lineHeight * 3);
+        if (!t.caption.isEmpty())
+            text(t.caption, m_head);
+        if (t.chart) {
+            t.chart(m_painter, QRectF(0, m_y, width(), chartHeight));
+            m_y += chartHeight + m_lineHeight;
+        }
+        row(t, t.header, true);
+        for (const QStringList &cells : t.rows)
+            row(t, cells, false);
+        m_y += m_lineHeight;
+    }
+
+private:
+    int linesOf(const QString &text, const QFont &font, qreal w) const
+    {
+        const QRectF needed = QFontMetricsF(font, &m_writer).boundingRect(QRectF(0, 0, w, 1e6), Qt::TextWordWrap, text);
+        return std::max(1, int(std::ceil(needed.height() / QFontMetricsF(font, &m_writer).height() - 0.01)));
+    }
+
+    // A row of cells; a header's names are wrapped to their columns, a cell's text is cut to its width.
+    void row(const ReportTable &t, const QStringList &cells, bool head)
+    {
+        const QFontMetricsF metrics(head ? m_head : m_text, &m_writer);
+        int lines = 1;
+        for (qsizetype i = 0; head && i < t.shares.size() && i < cells.size(); ++i)
+            lines = std::max(lines, linesOf(cells.at(i), m_head, width() * t.shares.at(i) - 10));
+        const qreal height = m_lineHeight * lines;
+        room(height);
+        m_painter.setFont(head ? m_head : m_text);
+        qreal x = 0;
+        for (qsizetype i = 0; i < t.shares.size() && i < cells.size(); ++i) {
+            const qreal w = width() * t.shares.at(i);
+            const int align = (t.rightAligned.contains(int(i)) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom;
+            const QRectF cell(x, m_y, w - 10, height);
+            if (head)
+                m_painter.drawText(cell, align | Qt::TextWordWrap, cells.at(i));
+            else
+                m_painter.drawText(cell, align, metrics.elidedText(cells.at(i), Qt::ElideRight, w - 10));
+            x += w;
+        }
+        m_y += height;
+        if (head)
+            m_painter.drawLine(QPointF(0, m_y - 2), QPointF(width(), m_y - 2));
+    }
+
+    QPdfWriter &m_writer;
+    QPainter &m_painter;
+    QRectF m_page;
+    QFont m_text;
+    QFont m_head;
+    qreal m_lineHeight;
+    qreal m_y = 0;
+};
+
+} // namespace
+
+bool writePdfReport(const QString &path, const QString &title, const QString &subtitle, const QList<ReportTable> &tables,
+                    const ResultsCharts &charts)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -25,48 +128,20 @@ bool writePdfReport(const QString &path, const QString &title, const QString &su
     if (!painter.begin(&writer))
         return false;
 
-    const QRectF page = QRectF(QPointF(0, 0), QSizeF(writer.width(), writer.height()));
-    QFont titleFont(QStringLiteral("DejaVu Sans"), 14, QFont::Bold);
-    QFont textFont(QStringLiteral("DejaVu Sans"), 9);
-    QFont headFont = textFont;
-    headFont.setBold(true);
-
-    qreal y = 0;
-    painter.setFont(titleFont);
+    PageFlow flow(writer, painter);
+    const QFont titleFont(QStringLiteral("DejaVu Sans"), 14, QFont::Bold);
     const qreal titleHeight = QFontMetricsF(titleFont, &writer).height();
-    painter.drawText(QRectF(0, y, page.width(), titleHeight), title);
-    y += titleHeight * 1.3;
-    painter.setFont(textFont);
-    const qreal lineHeight = QFontMetricsF(textFont, &writer).height() * 1.25;
-    painter.drawText(QRectF(0, y, page.width(), lineHeight), subtitle);
-    y += lineHeight * 1.5;
+    painter.setFont(titleFont);
+    painter.drawText(QRectF(0, 0, flow.width(), titleHeight), title);
+    flow.y() = titleHeight * 1.3;
+    flow.text(subtitle, QFont(QStringLiteral("DejaVu Sans"), 9));
+    flow.y() += flow.lineHeight() * 0.5;
 
-    const qreal chartsHeight = page.width() * 0.9;
-    charts.render(painter, QRectF(0, y, page.width(), chartsHeight));
-    y += chartsHeight + lineHeight;
+    const qreal chartsHeight = flow.width() * 0.9;
+    charts.render(painter, QRectF(0, flow.y(), flow.width(), chartsHeight));
+    flow.y() += chartsHeight + flow.lineHeight();
 
-    // Date, time, pupil, score: the pupil's name gets the room.
-    const QList<qreal> share{0.16, 0.13, 0.57, 0.14};
-    auto drawRow = [&](const QStringList &cells, bool head) {
-        if (y + lineHeight > page.height()) {
-            writer.newPage();
-            y = 0;
-        }
-        painter.setFont(head ? headFont : textFont);
-        qreal x = 0;
-        for (qsizetype i = 0; i < share.size() && i < cells.size(); ++i) {
-            const qreal w = page.width() * share.at(i);
-            const Qt::Alignment align = (i == share.size() - 1 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-            const QString text = QFontMetricsF(painter.font(), &writer).elidedText(cells.at(i), Qt::ElideRight, w - 10);
-            painter.drawText(QRectF(x, y, w - 10, lineHeight), align, text);
-            x += w;
-        }
-        y += lineHeight;
-        if (head)
-            painter.drawLine(QPointF(0, y - 2), QPointF(page.width(), y - 2));
-    };
-    drawRow(header, true);
-    for (const QStringList &row : rows)
-        drawRow(row, false);
+    for (const ReportTable &t : tables)
+        flow.table(t);
     return painter.end() && file.commit();
 }

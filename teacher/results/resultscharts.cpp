@@ -8,7 +8,6 @@
 #include <QDateTimeAxis>
 #include <QLineSeries>
 #include <QPainter>
-#include <QScatterSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -49,33 +48,33 @@ ResultsCharts::ResultsCharts(QWidget *parent)
     showBands({}, 0);
 }
 
-void ResultsCharts::showPupil(const QString &name, const QList<summary::Point> &points)
+void ResultsCharts::showPupil(const QString &name, const QList<summary::LessonScores> &lessons)
 {
     QChart *chart = m_pupil->chart();
     clearChart(chart);
+    chart->legend()->hide();
     if (name.isEmpty()) {
         chart->setTitle(QStringLiteral("Баллы ученика: выберите строку таблицы или ученика"));
         return;
     }
-    chart->setTitle(QStringLiteral("Баллы ученика: %1 (%2)").arg(name).arg(points.size()));
-    if (points.isEmpty())
-        return;
-    auto *line = new QLineSeries;
-    auto *dots = new QScatterSeries;
-    dots->setMarkerSize(8);
+    qsizetype count = 0;
+    QDateTime first, last;
     int low = 0, high = 0;
-    for (const summary::Point &p : points) {
-        line->append(double(p.at.toMSecsSinceEpoch()), p.score);
-        dots->append(double(p.at.toMSecsSinceEpoch()), p.score);
-        low = std::min(low, p.score);
-        high = std::max(high, p.score);
+    for (const summary::LessonScores &lesson : lessons) {
+        count += lesson.points.size();
+        for (const summary::Point &p : lesson.points) {
+            first = first.isValid() ? std::min(first, p.at) : p.at;
+            last = last.isValid() ? std::max(last, p.at) : p.at;
+            low = std::min(low, p.score);
+            high = std::max(high, p.score);
+        }
     }
-    chart->addSeries(line);
-    chart->addSeries(dots);
+    chart->setTitle(QStringLiteral("Баллы ученика: %1 (%2)").arg(name).arg(count));
+    if (count == 0)
+        return;
     auto *x = new QDateTimeAxis;
     x->setFormat(QStringLiteral("dd.MM.yy"));
-    x->setTickCount(std::min<int>(6, std::max<int>(2, int(points.size()))));
-    const QDateTime first = points.first().at, last = points.last().at;
+    x->setTickCount(std::min<int>(6, std::max<int>(2, int(count))));
     x->setRange(first.addSecs(-3600), last > first ? last.addSecs(3600) : first.addSecs(3600));
     auto *y = new QValueAxis;
     y->setRange(low - 10, high + 10);
@@ -83,10 +82,18 @@ void ResultsCharts::showPupil(const QString &name, const QList<summary::Point> &
     y->setTitleText(QStringLiteral("баллы"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
-    for (QAbstractSeries *s : {static_cast<QAbstractSeries *>(line), static_cast<QAbstractSeries *>(dots)}) {
-        s->attachAxis(x);
-        s->attachAxis(y);
+    for (const summary::LessonScores &lesson : lessons) {
+        auto *line = new QLineSeries;
+        line->setName(lesson.lesson.isEmpty() ? QStringLiteral("занятие неизвестно") : lesson.lesson);
+        line->setPointsVisible(true);
+        for (const summary::Point &p : lesson.points)
+            line->append(double(p.at.toMSecsSinceEpoch()), p.score);
+        chart->addSeries(line);
+        line->attachAxis(x);
+        line->attachAxis(y);
     }
+    // One line needs no legend; several are told apart by it.
+    chart->legend()->setVisible(lessons.size() > 1);
 }
 
 void ResultsCharts::showBands(const QList<summary::Band> &bands, int lines)

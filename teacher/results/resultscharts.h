@@ -1,5 +1,5 @@
-// The two charts beside the results table: one pupil's scores over time, and how the scores of
-// the lines shown spread over score bands.
+// The two charts beside the results table: one pupil's scores over time, a line per lesson, and
+// how the scores of the lines shown spread over score bands.
 #pragma once
 
 #include "teacher/results/summary.h"
@@ -16,7 +16,7 @@ public:
     explicit ResultsCharts(QWidget *parent = nullptr);
 
     // `name` empty: no pupil chosen.
-    void showPupil(const QString &name, const QList<summary::Point> &points);
+    void showPupil(const QString &name, const QList<summary::LessonScores> &lessons);
     void showBands(const QList<summary::Band> &bands, int lines);
 
     QChartView *pupilChart() const { return m_pupil; }

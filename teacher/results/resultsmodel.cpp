@@ -2,61 +2,135 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QSet>
+
+#include <algorithm>
 
 ResultsModel::ResultsModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
 }
 
-void ResultsModel::setFile(const QString &path, const regional::RegionalSettings &settings)
+void ResultsModel::setFile(const QString &path, const regional::RegionalSettings &settings, const QString &answersPath)
 {
     beginResetModel();
     m_log = ResultsLog(path, settings);
-    if (!path.isEmpty())
+    m_answers = AnswersLog(path.isEmpty() ? QString() : answersPath);
+    m_settings = settings;
+    if (!path.isEmpty()) {
         m_log.refresh();
+        m_answers.refresh();
+    }
+    rejoin(true);
     endResetModel();
+}
+
+// Sets what the rows show from the two logs. With `reset` false, only what the logs added is
+// joined, the new lines and the new unfinished exercises are told as inserted, and lines already
+// shown whose record came now are told as changed.
+void ResultsModel::rejoin(bool reset)
+{
+    if (reset) {
+        m_join = answersjoin::Joiner();
+        m_unfinishedLines.clear();
+    }
+    m_join.addLines(m_log.records());
+    const QList<int> paired = m_join.addRecords(m_answers.records());
+    m_recordCount = int(m_answers.records().size());
+    for (qsizetype i = m_unfinishedLines.size(); i < m_join.unfinished().size(); ++i)
+        m_unfinishedLines.append(answersjoin::asLine(m_answers.records().at(m_join.unfinished().at(i)), m_settings));
+    const int lines = int(m_log.records().size());
+    const int unfinished = int(m_unfinishedLines.size());
+    if (reset) {
+        m_lines = lines;
+        m_unfinishedRows = unfinished;
+        return;
+    }
+    const int linesBefore = m_lines;
+    if (lines > m_lines) {
+        beginInsertRows({}, m_lines, lines - 1);
+        m_lines = lines;
+        endInsertRows();
+    }
+    if (unfinished > m_unfinishedRows) {
+        const int rows = rowCount();
+        beginInsertRows({}, rows, rows + unfinished - m_unfinishedRows - 1);
+        m_unfinishedRows = unfinished;
+        endInsertRows();
+    }
+    for (int line : paired) {
+        if (line < linesBefore)
+            emit dataChanged(index(line, 0), index(line, ColumnCount - 1));
+    }
+}
+
+// Whether both files only grew at their ends since the rows were last set.
+bool ResultsModel::onlyAppended(const ResultsLog::Update &lines, const AnswersLog::Update &records) const
+{
+    if (lines.changed && (lines.kept == 0 || lines.kept != m_lines))
+        return false;
+    return !records.changed || records.kept == m_recordCount;
 }
 
 bool ResultsModel::refresh()
 {
     if (m_log.path().isEmpty())
         return false;
-    const int before = int(m_log.records().size());
-    // The log changes its records at once; the rows are told afterwards, from a copy of the count.
-    const ResultsLog::Update update = m_log.refresh();
-    if (!update.changed)
+    // The logs change their records at once; the rows are told afterwards, from the counts kept.
+    const ResultsLog::Update lines = m_log.refresh();
+    const AnswersLog::Update records = m_answers.refresh();
+    if (!lines.changed && !records.changed)
         return false;
-    const int after = int(m_log.records().size());
-    if (update.kept == 0) {
-        beginResetModel();
-        endResetModel();
+    if (onlyAppended(lines, records)) {
+        rejoin(false);
         return true;
     }
-    const int kept = int(update.kept);
-    if (before > kept) {
-        // rows after `kept` were replaced: tell the view they went and came back
-        beginResetModel();
-        endResetModel();
-        return true;
-    }
-    if (after > kept) {
-        beginInsertRows({}, kept, after - 1);
-        endInsertRows();
-    }
+    beginResetModel();
+    rejoin(true);
+    endResetModel();
     return true;
+}
+
+const results::ResultRecord &ResultsModel::record(int row) const
+{
+    return row < m_lines ? m_log.records().at(row) : m_unfinishedLines.at(row - m_lines);
+}
+
+const answers::Record *ResultsModel::answers(int row) const
+{
+    const int i = row < m_lines ? m_join.lineRecord().at(row) : m_join.unfinished().at(row - m_lines);
+    return i < 0 ? nullptr : &m_answers.records().at(i);
+}
+
+QString ResultsModel::lesson(int row) const
+{
+    const answers::Record *r = answers(row);
+    return r ? r->lessonEntry : QString();
+}
+
+QStringList ResultsModel::lessons() const
+{
+    QSet<QString> seen;
+    for (const answers::Record &r : m_answers.records()) {
+        if (!r.lessonEntry.isEmpty())
+            seen.insert(r.lessonEntry);
+    }
+    QStringList sorted(seen.begin(), seen.end());
+    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return a.localeAwareCompare(b) < 0; });
+    return sorted;
 }
 
 int ResultsModel::brokenCount() const
 {
     int n = 0;
-    for (const results::ResultRecord &r : m_log.records())
-        n += r.ok ? 0 : 1;
+    for (int row = 0; row < m_lines; ++row)
+        n += m_log.records().at(row).ok ? 0 : 1;
     return n;
 }
 
 int ResultsModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_log.records().size());
+    return parent.isValid() ? 0 : m_lines + m_unfinishedRows;
 }
 
 int ResultsModel::columnCount(const QModelIndex &parent) const
@@ -67,6 +141,10 @@ int ResultsModel::columnCount(const QModelIndex &parent) const
 QString ResultsModel::cellText(int row, int column) const
 {
     const results::ResultRecord &r = record(row);
+    if (column == LessonColumn) {
+        const QString name = lesson(row);
+        return name.isEmpty() ? QStringLiteral("—") : name;
+    }
     if (!r.ok) {
         if (column == DateColumn)
             return QStringLiteral("строка %1").arg(ResultsLog::lineNumber(row));
@@ -89,8 +167,12 @@ QVariant ResultsModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::DisplayRole)
         return cellText(index.row(), index.column());
+    if (role == Qt::ForegroundRole && isUnfinished(index.row()))
+        return QBrush(QColor(0x80, 0x80, 0x80));
     if (role == Qt::ForegroundRole && !record(index.row()).ok)
         return QBrush(QColor(0xB0, 0x00, 0x00));
+    if (role == Qt::ToolTipRole && isUnfinished(index.row()))
+        return QStringLiteral("Упражнение не закончено: окно закрыли до конца, в rezultat.txt строки нет. Баллы — набранные к этому моменту.");
     if (role == Qt::TextAlignmentRole && index.column() == ScoreColumn)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::ToolTipRole && !record(index.row()).ok)
@@ -107,6 +189,7 @@ QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int 
     case TimeColumn: return QStringLiteral("Время");
     case PupilColumn: return QStringLiteral("Ученик");
     case ScoreColumn: return QStringLiteral("Баллы");
+    case LessonColumn: return QStringLiteral("Занятие");
     default: return {};
     }
 }
@@ -118,17 +201,44 @@ ResultsFilter::ResultsFilter(ResultsModel *source, QObject *parent)
     setSourceModel(source);
 }
 
+// One pass over the rows as a layout change: told row range by row range, a filter that keeps
+// every fifth of 100 000 rows costs the table's header seconds.
+void ResultsFilter::setCriteria(Criteria criteria)
+{
+    criteria.pupil = criteria.pupil.trimmed();
+    if (criteria == m_criteria)
+        return;
+    m_criteria = std::move(criteria);
+    invalidate();
+}
+
 void ResultsFilter::setPupil(const QString &text)
 {
-    m_pupil = text.trimmed();
-    invalidateRowsFilter();
+    Criteria c = m_criteria;
+    c.pupil = text;
+    setCriteria(c);
 }
 
 void ResultsFilter::setDateRange(const QDate &from, const QDate &to)
 {
-    m_from = from;
-    m_to = to;
-    invalidateRowsFilter();
+    Criteria c = m_criteria;
+    c.from = from;
+    c.to = to;
+    setCriteria(c);
+}
+
+void ResultsFilter::setLesson(const QString &lesson)
+{
+    Criteria c = m_criteria;
+    c.lesson = lesson;
+    setCriteria(c);
+}
+
+void ResultsFilter::setShowUnfinished(bool show)
+{
+    Criteria c = m_criteria;
+    c.showUnfinished = show;
+    setCriteria(c);
 }
 
 const results::ResultRecord &ResultsFilter::record(int proxyRow) const
@@ -138,12 +248,17 @@ const results::ResultRecord &ResultsFilter::record(int proxyRow) const
 
 bool ResultsFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
+    const Criteria &c = m_criteria;
+    if (!c.showUnfinished && m_source->isUnfinished(sourceRow))
+        return false;
+    if (!c.lesson.isEmpty() && m_source->lesson(sourceRow) != c.lesson)
+        return false;
     const results::ResultRecord &r = m_source->record(sourceRow);
-    if (!m_pupil.isEmpty() && !(r.ok ? r.name : r.line).contains(m_pupil, Qt::CaseInsensitive))
+    if (!c.pupil.isEmpty() && !(r.ok ? r.name : r.line).contains(c.pupil, Qt::CaseInsensitive))
         return false;
     if (!r.date.isValid())
         return true;
-    return (!m_from.isValid() || r.date >= m_from) && (!m_to.isValid() || r.date <= m_to);
+    return (!c.from.isValid() || r.date >= c.from) && (!c.to.isValid() || r.date <= c.to);
 }
 
 bool ResultsFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const
@@ -168,6 +283,12 @@ bool ResultsFilter::lessThan(const QModelIndex &left, const QModelIndex &right) 
         if (a.time != b.time)
             return a.time < b.time;
         break;
+    case ResultsModel::LessonColumn: {
+        const int c = m_source->lesson(left.row()).localeAwareCompare(m_source->lesson(right.row()));
+        if (c != 0)
+            return c < 0;
+        break;
+    }
     default:
         if (a.date != b.date)
             return a.date < b.date;

@@ -1,7 +1,11 @@
-// The results file as a table (date, time, pupil, score), following the file as it grows, and
-// the filter the results view puts over it (pupil, date range) with its sort order.
+// The results file as a table (date, time, pupil, score, and the lesson its answers record names),
+// following both files as they grow, with the exercises left unfinished as rows after the lines;
+// and the filter the results view puts over it (pupil, date range, lesson, unfinished rows shown
+// or not) with its sort order.
 #pragma once
 
+#include "teacher/results/answersjoin.h"
+#include "teacher/results/answerslog.h"
 #include "teacher/results/resultslog.h"
 
 #include <QAbstractTableModel>
@@ -12,17 +16,27 @@ class ResultsModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum Column { DateColumn, TimeColumn, PupilColumn, ScoreColumn, ColumnCount };
+    enum Column { DateColumn, TimeColumn, PupilColumn, ScoreColumn, LessonColumn, ColumnCount };
 
     explicit ResultsModel(QObject *parent = nullptr);
 
-    // Starts over on another results file (empty: none) and reads it.
-    void setFile(const QString &path, const regional::RegionalSettings &settings);
-    // Reads what is new in the file; true when the table changed.
+    // Starts over on another results file (empty: none) and its answers file, and reads them.
+    void setFile(const QString &path, const regional::RegionalSettings &settings, const QString &answersPath = {});
+    // Reads what is new in both files; true when the table changed.
     bool refresh();
 
-    const results::ResultRecord &record(int row) const { return m_log.records().at(row); }
+    // Rows below lineCount() are the results file's lines; the rest are unfinished exercises.
+    const results::ResultRecord &record(int row) const;
+    int lineCount() const { return m_lines; }
+    bool isUnfinished(int row) const { return row >= m_lines; }
+    // The answers record of a row; nullptr when the line has none.
+    const answers::Record *answers(int row) const;
+    // The lesson a row's record names; empty when none.
+    QString lesson(int row) const;
+    // Every lesson the answers file names, in alphabetical order.
+    QStringList lessons() const;
     int brokenCount() const;
+    int skippedAnswers() const { return m_answers.skipped(); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -33,7 +47,18 @@ public:
     QString cellText(int row, int column) const;
 
 private:
+    void rejoin(bool reset);
+    bool onlyAppended(const ResultsLog::Update &lines, const AnswersLog::Update &records) const;
+
     ResultsLog m_log{QString()};
+    AnswersLog m_answers;
+    regional::RegionalSettings m_settings;
+    answersjoin::Joiner m_join;
+    QList<results::ResultRecord> m_unfinishedLines; // the joiner's unfinished exercises as lines
+    // The rows shown: changed only between the model's begin and end notices.
+    int m_lines = 0;
+    int m_unfinishedRows = 0;
+    int m_recordCount = 0; // records joined
 };
 
 class ResultsFilter : public QSortFilterProxyModel
@@ -42,11 +67,28 @@ class ResultsFilter : public QSortFilterProxyModel
 public:
     explicit ResultsFilter(ResultsModel *source, QObject *parent = nullptr);
 
-    // Lines whose pupil holds `text` (letter case not mattering); empty: every pupil.
+    struct Criteria
+    {
+        // Lines whose pupil holds `pupil` (letter case not mattering); empty: every pupil.
+        QString pupil;
+        // Lines dated from `from` to `to`, both included; an invalid date leaves that side open.
+        // Lines whose date cannot be read stay in.
+        QDate from, to;
+        // Rows of the lesson so named (empty: all, also rows of no known lesson).
+        QString lesson;
+        bool showUnfinished = false;
+
+        bool operator==(const Criteria &) const = default;
+    };
+
+    // All criteria at once: the rows are filtered once.
+    void setCriteria(Criteria criteria);
+    const Criteria &criteria() const { return m_criteria; }
     void setPupil(const QString &text);
-    // Lines dated from `from` to `to`, both included; an invalid date leaves that side open.
-    // Lines whose date cannot be read stay in.
     void setDateRange(const QDate &from, const QDate &to);
+    void setLesson(const QString &lesson);
+    void setShowUnfinished(bool show);
+    const QString &lesson() const { return m_criteria.lesson; }
 
     const results::ResultRecord &record(int proxyRow) const;
     ResultsModel *results() const { return m_source; }
@@ -57,6 +99,5 @@ protected:
 
 private:
     ResultsModel *m_source;
-    QString m_pupil;
-    QDate m_from, m_to;
+    Criteria m_criteria;
 };

@@ -1,9 +1,9 @@
 #include "teacher/results/resultsview.h"
 
+#include "lessonbase/answerrecord.h"
 #include "lessonbase/resultline.h"
 #include "platform/files.h"
-#include "teacher/results/csv.h"
-#include "teacher/results/pdfreport.h"
+#include "teacher/results/questionsview.h"
 #include "teacher/results/resultscharts.h"
 #include "teacher/results/resultsmodel.h"
 #include "teacher/results/summary.h"
@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QHBoxLayout>
@@ -20,9 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSet>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -35,7 +34,11 @@ ResultsView::ResultsView(QWidget *parent)
     , m_filter(new ResultsFilter(m_model, this))
     , m_table(new QTableView(this))
     , m_charts(new ResultsCharts(this))
+    , m_questions(new QuestionsView(this))
+    , m_tabs(new QTabWidget(this))
     , m_pupil(new QComboBox(this))
+    , m_lesson(new QComboBox(this))
+    , m_unfinished(new QCheckBox(QStringLiteral("Незавершённые"), this))
     , m_fromOn(new QCheckBox(QStringLiteral("с"), this))
     , m_toOn(new QCheckBox(QStringLiteral("по"), this))
     , m_from(new QDateEdit(this))
@@ -52,9 +55,12 @@ ResultsView::ResultsView(QWidget *parent)
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
 
+    m_tabs->addTab(split, QStringLiteral("Результаты"));
+    m_tabs->addTab(m_questions, QStringLiteral("По вопросам"));
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(filterBar());
-    layout->addWidget(split, 1);
+    layout->addWidget(m_tabs, 1);
     layout->addWidget(m_status);
 
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ResultsView::updatePupilChart);
@@ -64,7 +70,8 @@ ResultsView::ResultsView(QWidget *parent)
     m_poll->setInterval(pollMs);
 }
 
-// The filters above the table: the pupil (typed or picked) and the date range.
+// The filters above the table: the pupil (typed or picked), the date range, the lesson, and
+// whether exercises left unfinished are shown.
 QHBoxLayout *ResultsView::filterBar()
 {
     m_pupil->setEditable(true);
@@ -83,6 +90,11 @@ QHBoxLayout *ResultsView::filterBar()
     m_toOn->setAccessibleName(QStringLiteral("Дата: по"));
     m_from->setAccessibleName(QStringLiteral("Первый день"));
     m_to->setAccessibleName(QStringLiteral("Последний день"));
+    m_lesson->setAccessibleName(QStringLiteral("Занятие"));
+    m_lesson->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_lesson->addItem(QStringLiteral("Все занятия"), QString());
+    m_unfinished->setAccessibleName(QStringLiteral("Показывать незавершённые упражнения"));
+    m_unfinished->setToolTip(QStringLiteral("Упражнения, которые ученик бросил до конца (серые строки)"));
     auto *reset = new QPushButton(QStringLiteral("Показать все"), this);
 
     auto *bar = new QHBoxLayout;
@@ -94,6 +106,10 @@ QHBoxLayout *ResultsView::filterBar()
     bar->addWidget(m_from);
     bar->addWidget(m_toOn);
     bar->addWidget(m_to);
+    bar->addSpacing(12);
+    bar->addWidget(new QLabel(QStringLiteral("Занятие:"), this));
+    bar->addWidget(m_lesson);
+    bar->addWidget(m_unfinished);
     bar->addWidget(reset);
 
     connect(m_pupil, &QComboBox::editTextChanged, this, &ResultsView::applyFilter);
@@ -105,8 +121,11 @@ QHBoxLayout *ResultsView::filterBar()
         });
     for (QDateEdit *edit : {m_from, m_to})
         connect(edit, &QDateEdit::dateChanged, this, &ResultsView::applyFilter);
+    connect(m_lesson, &QComboBox::currentIndexChanged, this, &ResultsView::applyFilter);
+    connect(m_unfinished, &QCheckBox::toggled, this, &ResultsView::applyFilter);
     connect(reset, &QPushButton::clicked, this, [this] {
         m_pupil->setEditText({});
+        m_lesson->setCurrentIndex(0);
         m_fromOn->setChecked(false);
         m_toOn->setChecked(false);
     });
@@ -127,6 +146,7 @@ void ResultsView::setUpTable()
     m_table->setColumnWidth(ResultsModel::DateColumn, 110);
     m_table->setColumnWidth(ResultsModel::TimeColumn, 80);
     m_table->setColumnWidth(ResultsModel::ScoreColumn, 70);
+    m_table->setColumnWidth(ResultsModel::LessonColumn, 160);
     // File order until the teacher clicks a column.
     m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_table->setSortingEnabled(true);
@@ -136,10 +156,12 @@ void ResultsView::setBase(const QString &baseDir, const regional::RegionalSettin
 {
     m_baseDir = baseDir;
     m_path = results::filePath(baseDir);
-    m_model->setFile(m_path, settings);
+    m_answersPath = answers::filePath(baseDir);
+    m_model->setFile(m_path, settings, m_answersPath);
     watch();
     m_poll->start();
     updateNames();
+    updateLessons();
     updateAfterChange();
 }
 
@@ -149,26 +171,35 @@ void ResultsView::watch()
         m_watcher->removePaths(m_watcher->files());
     if (!m_watcher->directories().isEmpty())
         m_watcher->removePaths(m_watcher->directories());
+    m_lastSize.clear();
+    m_lastModified.clear();
     if (m_baseDir.isEmpty())
         return;
     m_watcher->addPath(m_baseDir);
-    const QString found = files::findFile(m_path);
-    if (!found.isEmpty())
-        m_watcher->addPath(found);
-    const QFileInfo info(found);
-    m_lastSize = found.isEmpty() ? -1 : info.size();
-    m_lastModified = found.isEmpty() ? QDateTime() : info.lastModified();
+    for (const QString &path : {m_path, m_answersPath}) {
+        const QString found = files::findFile(path);
+        if (!found.isEmpty())
+            m_watcher->addPath(found);
+        const QFileInfo info(found);
+        m_lastSize.append(found.isEmpty() ? -1 : info.size());
+        m_lastModified.append(found.isEmpty() ? QDateTime() : info.lastModified());
+    }
 }
 
-// A share that sends no change notices still shows a new line: its size (or time) is looked at.
+// A share that sends no change notices still shows a new line: the sizes (or times) are looked at.
 void ResultsView::poll()
 {
-    const QString found = files::findFile(m_path);
-    const QFileInfo info(found);
-    const qint64 size = found.isEmpty() ? -1 : info.size();
-    const QDateTime modified = found.isEmpty() ? QDateTime() : info.lastModified();
-    if (size != m_lastSize || modified != m_lastModified)
-        refresh();
+    const QStringList paths{m_path, m_answersPath};
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString found = files::findFile(paths.at(i));
+        const QFileInfo info(found);
+        const qint64 size = found.isEmpty() ? -1 : info.size();
+        const QDateTime modified = found.isEmpty() ? QDateTime() : info.lastModified();
+        if (size != m_lastSize.value(i, -2) || modified != m_lastModified.value(i)) {
+            refresh();
+            return;
+        }
+    }
 }
 
 void ResultsView::refresh()
@@ -177,10 +208,10 @@ void ResultsView::refresh()
         return;
     const bool changed = m_model->refresh();
     // A file made, replaced or renamed needs watching afresh.
-    if (m_watcher->files().isEmpty() || !files::findFile(m_path).isEmpty())
-        watch();
+    watch();
     if (changed) {
         updateNames();
+        updateLessons();
         updateAfterChange();
         emit contentChanged();
     }
@@ -202,10 +233,22 @@ void ResultsView::setDateFilter(const QDate &from, const QDate &to)
     applyFilter();
 }
 
+void ResultsView::setLessonFilter(const QString &lesson)
+{
+    const int at = m_lesson->findData(lesson);
+    if (at >= 0)
+        m_lesson->setCurrentIndex(at);
+}
+
+void ResultsView::setShowUnfinished(bool show)
+{
+    m_unfinished->setChecked(show);
+}
+
 void ResultsView::applyFilter()
 {
-    m_filter->setPupil(m_pupil->currentText());
-    m_filter->setDateRange(m_fromOn->isChecked() ? m_from->date() : QDate(), m_toOn->isChecked() ? m_to->date() : QDate());
+    m_filter->setCriteria({m_pupil->currentText(), m_fromOn->isChecked() ? m_from->date() : QDate(),
+                           m_toOn->isChecked() ? m_to->date() : QDate(), m_lesson->currentData().toString(), m_unfinished->isChecked()});
     updateAfterChange();
 }
 
@@ -225,21 +268,81 @@ void ResultsView::updateNames()
     m_pupil->setEditText(typed);
 }
 
+// The lessons the answers file names, the one chosen kept (also when no record names it now).
+void ResultsView::updateLessons()
+{
+    const QString chosen = m_lesson->currentData().toString();
+    QStringList lessons = m_model->lessons();
+    if (!chosen.isEmpty() && !lessons.contains(chosen))
+        lessons.append(chosen);
+    const QSignalBlocker block(m_lesson);
+    m_lesson->clear();
+    m_lesson->addItem(QStringLiteral("Все занятия"), QString());
+    for (const QString &lesson : lessons)
+        m_lesson->addItem(lesson, lesson);
+    m_lesson->setCurrentIndex(std::max(0, m_lesson->findData(chosen)));
+}
+
+// The source rows the filters let through, in the order shown.
+QList<int> ResultsView::shownSourceRows() const
+{
+    QList<int> rows;
+    rows.reserve(m_filter->rowCount());
+    for (int row = 0; row < m_filter->rowCount(); ++row)
+        rows.append(m_filter->mapToSource(m_filter->index(row, 0)).row());
+    return rows;
+}
+
 void ResultsView::updateAfterChange()
 {
+    // The score spread counts finished exercises only: an unfinished one's score is not final.
     QList<const results::ResultRecord *> shown;
     shown.reserve(m_filter->rowCount());
-    for (int row = 0; row < m_filter->rowCount(); ++row)
-        shown.append(&m_filter->record(row));
+    for (int row : shownSourceRows()) {
+        if (!m_model->isUnfinished(row))
+            shown.append(&m_model->record(row));
+    }
     m_charts->showBands(summary::scoreBands(shown), int(shown.size()));
     updatePupilChart();
+    updateQuestions();
+    updateStatus();
+}
+
+void ResultsView::updateStatus()
+{
     const int broken = m_model->brokenCount();
-    QString text = QStringLiteral("Строк в файле: %1, показано: %2").arg(m_model->rowCount()).arg(m_filter->rowCount());
+    QString text = QStringLiteral("Строк в файле: %1, показано: %2").arg(m_model->lineCount()).arg(m_filter->rowCount());
     if (broken > 0)
         text += QStringLiteral(", не разобрано: %1 (красные строки)").arg(broken);
+    if (m_model->skippedAnswers() > 0)
+        text += QStringLiteral("; в %1 не разобрано: %2").arg(QString::fromUtf16(answers::fileName)).arg(m_model->skippedAnswers());
     if (files::findFile(m_path).isEmpty())
         text = QStringLiteral("Файла rezultat.txt пока нет: он появится, когда ученик закончит упражнение.");
     m_status->setText(text);
+}
+
+// The answers records of the rows shown when one lesson is chosen; none otherwise.
+QList<const answers::Record *> ResultsView::lessonRecords() const
+{
+    QList<const answers::Record *> records;
+    if (m_filter->lesson().isEmpty())
+        return records;
+    for (int row : shownSourceRows()) {
+        if (const answers::Record *r = m_model->answers(row))
+            records.append(r);
+    }
+    return records;
+}
+
+QList<questionstats::TaskFigures> ResultsView::questionFigures() const
+{
+    return questionstats::taskFigures(lessonRecords());
+}
+
+void ResultsView::updateQuestions()
+{
+    const QList<const answers::Record *> records = lessonRecords();
+    m_questions->showFigures(m_filter->lesson(), int(records.size()), questionstats::taskFigures(records));
 }
 
 // The chart follows the selected line's pupil, else the pupil the filter names exactly.
@@ -252,52 +355,12 @@ void ResultsView::updatePupilChart()
     else if (m_pupil->findText(m_pupil->currentText(), Qt::MatchFixedString) >= 0)
         name = m_pupil->itemText(m_pupil->findText(m_pupil->currentText(), Qt::MatchFixedString));
     QList<const results::ResultRecord *> all;
+    QStringList lessons;
     if (!name.isEmpty()) {
-        for (int row = 0; row < m_model->rowCount(); ++row)
+        for (int row = 0; row < m_model->lineCount(); ++row) {
             all.append(&m_model->record(row));
+            lessons.append(m_model->lesson(row));
+        }
     }
-    m_charts->showPupil(name, summary::pupilScores(all, name));
-}
-
-QStringList ResultsView::header() const
-{
-    QStringList names;
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        names.append(m_model->headerData(c, Qt::Horizontal).toString());
-    return names;
-}
-
-QList<QStringList> ResultsView::shownRows() const
-{
-    QList<QStringList> rows;
-    rows.reserve(m_filter->rowCount());
-    for (int row = 0; row < m_filter->rowCount(); ++row) {
-        const int source = m_filter->mapToSource(m_filter->index(row, 0)).row();
-        QStringList cells;
-        for (int c = 0; c < m_model->columnCount(); ++c)
-            cells.append(m_model->cellText(source, c));
-        rows.append(cells);
-    }
-    return rows;
-}
-
-bool ResultsView::exportCsv(const QString &path, QChar separator) const
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(csv::table(header(), shownRows(), separator));
-    return file.commit();
-}
-
-bool ResultsView::exportPdf(const QString &path) const
-{
-    QString subtitle = QStringLiteral("Файл: %1. Строк: %2").arg(QDir::toNativeSeparators(m_path)).arg(m_filter->rowCount());
-    if (!m_pupil->currentText().isEmpty())
-        subtitle += QStringLiteral(", ученик: %1").arg(m_pupil->currentText());
-    if (m_fromOn->isChecked())
-        subtitle += QStringLiteral(", с %1").arg(m_from->date().toString(QStringLiteral("dd.MM.yyyy")));
-    if (m_toOn->isChecked())
-        subtitle += QStringLiteral(", по %1").arg(m_to->date().toString(QStringLiteral("dd.MM.yyyy")));
-    return writePdfReport(path, QStringLiteral("Результаты учеников"), subtitle, header(), shownRows(), *m_charts);
+    m_charts->showPupil(name, summary::pupilScoresByLesson(all, lessons, name));
 }

@@ -1,11 +1,16 @@
-// The Results page: "rezultat.txt" as a sortable table filtered by pupil and date range, the two
-// charts beside it, export of what is shown to CSV and PDF, and the file followed while it is
-// open (change notices, and its size polled for shares that send none).
+// The Results page: "rezultat.txt" as a sortable table filtered by pupil, date range and lesson
+// (the lesson from "otvety.jsonl"), the two charts beside it, the page "По вопросам" for one
+// lesson, export of what is shown to CSV and PDF, and both files followed while the page is open
+// (change notices, and their sizes polled for shares that send none).
 #pragma once
 
+#include "lessonbase/answerrecord.h"
 #include "lessonbase/regional.h"
+#include "teacher/results/pdfreport.h"
+#include "teacher/results/questionstats.h"
 
 #include <QChar>
+#include <QDateTime>
 #include <QWidget>
 
 class QCheckBox;
@@ -14,8 +19,10 @@ class QDateEdit;
 class QFileSystemWatcher;
 class QHBoxLayout;
 class QLabel;
+class QTabWidget;
 class QTableView;
 class QTimer;
+class QuestionsView;
 class ResultsCharts;
 class ResultsFilter;
 class ResultsModel;
@@ -35,6 +42,12 @@ public:
 
     void setPupilFilter(const QString &text);
     void setDateFilter(const QDate &from, const QDate &to);
+    // Empty: every lesson.
+    void setLessonFilter(const QString &lesson);
+    void setShowUnfinished(bool show);
+
+    // The figures per question of the chosen lesson over the rows shown (none: no lesson chosen).
+    QList<questionstats::TaskFigures> questionFigures() const;
 
     // The rows shown, as shown, in their order (header first for the column names).
     QStringList header() const;
@@ -48,6 +61,9 @@ public:
     ResultsFilter *filter() const { return m_filter; }
     QTableView *table() const { return m_table; }
     ResultsCharts *charts() const { return m_charts; }
+    QuestionsView *questions() const { return m_questions; }
+    QTabWidget *tabs() const { return m_tabs; }
+    QComboBox *lessonBox() const { return m_lesson; }
     QLabel *status() const { return m_status; }
     QString resultsPath() const { return m_path; }
 
@@ -60,7 +76,13 @@ private:
     void applyFilter();
     void updateAfterChange();
     void updatePupilChart();
+    void updateQuestions();
     void updateNames();
+    void updateLessons();
+    void updateStatus();
+    QList<int> shownSourceRows() const;
+    QList<const answers::Record *> lessonRecords() const;
+    QList<ReportTable> reportTables() const;
     void watch();
     void poll();
 
@@ -68,7 +90,11 @@ private:
     ResultsFilter *m_filter;
     QTableView *m_table;
     ResultsCharts *m_charts;
+    QuestionsView *m_questions;
+    QTabWidget *m_tabs;
     QComboBox *m_pupil;
+    QComboBox *m_lesson;
+    QCheckBox *m_unfinished;
     QCheckBox *m_fromOn;
     QCheckBox *m_toOn;
     QDateEdit *m_from;
@@ -78,6 +104,8 @@ private:
     QTimer *m_poll;
     QString m_baseDir;
     QString m_path;
-    qint64 m_lastSize = -1;
-    QDateTime m_lastModified;
+    QString m_answersPath;
+    // The two files' sizes and times when last looked at, for the poll.
+    QList<qint64> m_lastSize;
+    QList<QDateTime> m_lastModified;
 };

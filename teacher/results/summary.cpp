@@ -1,5 +1,8 @@
 #include "teacher/results/summary.h"
 
+#include <QMap>
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +17,26 @@ QList<Point> pupilScores(const QList<const results::ResultRecord *> &records, co
     }
     std::stable_sort(points.begin(), points.end(), [](const Point &a, const Point &b) { return a.at < b.at; });
     return points;
+}
+
+QList<LessonScores> pupilScoresByLesson(const QList<const results::ResultRecord *> &records, const QStringList &lessons,
+                                        const QString &name)
+{
+    QMap<QString, QList<const results::ResultRecord *>> byLesson;
+    for (qsizetype i = 0; i < records.size(); ++i)
+        byLesson[lessons.value(i)].append(records.at(i));
+    QList<LessonScores> out;
+    for (auto it = byLesson.begin(); it != byLesson.end(); ++it) {
+        QList<Point> points = pupilScores(it.value(), name);
+        if (!points.isEmpty())
+            out.append(LessonScores{it.key(), points});
+    }
+    std::sort(out.begin(), out.end(), [](const LessonScores &a, const LessonScores &b) {
+        if (a.lesson.isEmpty() != b.lesson.isEmpty())
+            return b.lesson.isEmpty();
+        return a.lesson.localeAwareCompare(b.lesson) < 0;
+    });
+    return out;
 }
 
 QList<Band> scoreBands(const QList<const results::ResultRecord *> &records)

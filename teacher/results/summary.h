@@ -1,11 +1,12 @@
-// Figures drawn from the results the view shows: one pupil's scores in time order, and how the
-// class's scores spread over score bands.
+// Figures drawn from the results the view shows: one pupil's scores in time order (also one line
+// per lesson), and how the class's scores spread over score bands.
 #pragma once
 
 #include "lessonbase/resultline.h"
 
 #include <QDateTime>
 #include <QList>
+#include <QStringList>
 
 namespace summary {
 
@@ -17,6 +18,17 @@ struct Point
 
 // The readable lines of `name` (exactly), oldest first; lines without a readable date left out.
 QList<Point> pupilScores(const QList<const results::ResultRecord *> &records, const QString &name);
+
+struct LessonScores
+{
+    QString lesson; // empty: lines no answers record names a lesson for
+    QList<Point> points;
+};
+
+// As pupilScores, one series per lesson (`lessons` holds each record's lesson, empty when none),
+// lessons in alphabetical order, lines of no known lesson last.
+QList<LessonScores> pupilScoresByLesson(const QList<const results::ResultRecord *> &records, const QStringList &lessons,
+                                        const QString &name);
 
 struct Band
 {

@@ -116,6 +116,10 @@ void TestChecker::findings_data()
     QTest::newRow("rezultat.txt cannot be written") << Change([](const QString &base) {
         QDir(base).mkdir(QStringLiteral("rezultat.txt"));
     }) << QStringList{QStringLiteral("E|-|-"), QStringLiteral("rezultat.txt")};
+    // The exercise still ends with its result line, so only a warning.
+    QTest::newRow("otvety.jsonl cannot be written") << Change([](const QString &base) {
+        QDir(base).mkdir(QStringLiteral("OTVETY.JSONL"));
+    }) << QStringList{QStringLiteral("W|-|-"), QStringLiteral("otvety.jsonl здесь папка")};
     QTest::newRow("fewer than ten tasks") << Change([task](const QString &base) {
         for (int n = 9; n <= 10; ++n)
             for (const char *ext : {".txt", ".wav", ".bmp"})

@@ -1,7 +1,9 @@
 // The teacher's window offscreen on a base folder built here: the folder opened and remembered,
 // the Lessons page (lessons, tasks, picture, question sound, findings), the Results page (table,
-// filters, charts), export to CSV (bytes checked) and PDF (read back with pdftotext), and a new
-// result line appended by the quiz's own code showing up by itself.
+// filters, charts), the lesson of each line from the answers file and the page "По вопросам",
+// export to CSV (bytes checked) and PDF (read back with pdftotext), and a new result line
+// appended by the quiz's own code showing up by itself.
+#include "answersfixture.h"
 #include "basefixture.h"
 #include "fakes.h"
 #include "lessonbase/resultline.h"
@@ -9,18 +11,21 @@
 #include "teacher/lessons/lessonsview.h"
 #include "teacher/lessons/taskstatustable.h"
 #include "teacher/mainwindow.h"
+#include "teacher/results/questionsview.h"
 #include "teacher/results/resultscharts.h"
 #include "teacher/results/resultsmodel.h"
 #include "teacher/results/resultsview.h"
 
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QFileSystemWatcher>
 #include <QLabel>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -31,6 +36,7 @@ private slots:
     void initTestCase();
     void lessonsPage();
     void resultsPage();
+    void questionsPage();
     void exports();
     void followsTheFile();
 
@@ -54,6 +60,17 @@ void TestTeacherWindow::initTestCase()
                         {QStringLiteral("05.03.2004,9:07:03,Аня-20  баллов."), QStringLiteral("06.03.2004,9:07:03,Пётр, 5А--10  баллов."),
                          QStringLiteral("07.03.2004,10:00:00,Аня-60  баллов."), QStringLiteral("строка, которую правили руками"),
                          QStringLiteral("08.03.2004,11:30:00,Ваня \"Гром\"-100  баллов."), QStringLiteral("09.03.2004,8:00:00,Аня-90  баллов.")});
+    // Answers for three of the lines, an exercise left unfinished, and a line that is no record.
+    using fixture::question;
+    answers::Record first = fixture::record("05.03.2004", "9:07:03", "Аня", 20, "Урок");
+    first.questions = {question(1, "слово1", {"2-900", "1+2000"}), question(2, "слово2", {"2+1500"})};
+    answers::Record second = fixture::record("07.03.2004", "10:00:00", "Аня", 60, "Урок");
+    second.questions = {question(1, "слово1", {"1+1000"}), question(2, "слово2", {"1-500", "2+1800"})};
+    answers::Record left = fixture::record("09.03.2004", "8:30:00", "Пётр, 5А", 0, "Урок", false);
+    left.questions = {question(1, "слово1", {"3-400"})};
+    fixture::writeBytes(QDir(m_base).filePath(QStringLiteral("otvety.jsonl")),
+                        fixture::jsonLines({first, fixture::record("08.03.2004", "11:30:00", "Ваня \"Гром\"", 100, "Второй"), left})
+                            + "{oops\n" + answers::toJsonLine(second));
 
     m_window = std::make_unique<TeacherWindow>(m_sound, [] { return true; });
     regional::RegionalSettings ru;
@@ -109,8 +126,13 @@ void TestTeacherWindow::resultsPage()
 {
     m_window->pages()->setCurrentIndex(1); // "Результаты", built as it opens
     ResultsView *view = m_window->resultsView();
-    QCOMPARE(view->model()->rowCount(), 6);
+    QCOMPARE(view->model()->lineCount(), 6);
+    QCOMPARE(view->model()->rowCount(), 7); // and the unfinished exercise, hidden
+    QCOMPARE(view->filter()->rowCount(), 6);
     QCOMPARE(view->model()->brokenCount(), 1);
+    QCOMPARE(view->model()->cellText(2, ResultsModel::LessonColumn), QStringLiteral("Урок"));
+    QCOMPARE(view->model()->cellText(5, ResultsModel::LessonColumn), QStringLiteral("—"));
+    QVERIFY(view->status()->text().contains(QStringLiteral("otvety.jsonl не разобрано: 1")));
     QCOMPARE(view->model()->cellText(3, ResultsModel::DateColumn), QStringLiteral("строка 4"));
     QVERIFY(view->status()->text().contains(QStringLiteral("не разобрано: 1")));
 
@@ -118,6 +140,8 @@ void TestTeacherWindow::resultsPage()
     view->setPupilFilter(QStringLiteral("аня"));
     QCOMPARE(view->filter()->rowCount(), 4);
     QVERIFY(view->charts()->pupilChart()->chart()->title().contains(QStringLiteral("Аня (3)")));
+    // A line per lesson: "Урок" twice, and the line no record names a lesson for.
+    QCOMPARE(view->charts()->pupilChart()->chart()->series().size(), 2);
     view->setDateFilter(QDate(2004, 3, 6), QDate(2004, 3, 8));
     QCOMPARE(view->filter()->rowCount(), 2);
     view->setPupilFilter({});
@@ -135,6 +159,31 @@ void TestTeacherWindow::resultsPage()
     QCOMPARE(view->filter()->index(0, ResultsModel::PupilColumn).data().toString(), QStringLiteral("Аня"));
 }
 
+// One lesson chosen: its rows, and its questions, hardest first; the unfinished exercise counts
+// once it is shown.
+void TestTeacherWindow::questionsPage()
+{
+    ResultsView *view = m_window->resultsView();
+    QTableWidget *table = view->questions()->table();
+    QCOMPARE(table->rowCount(), 0);
+    QCOMPARE(view->lessonBox()->count(), 3); // "Все занятия", "Второй", "Урок"
+    view->setLessonFilter(QStringLiteral("Урок"));
+    QCOMPARE(view->filter()->rowCount(), 2);
+    view->tabs()->setCurrentWidget(view->questions());
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->item(0, 0)->text(), QStringLiteral("1"));
+    QCOMPARE(table->item(0, 7)->text(), QStringLiteral("путают с «слово2»"));
+    QCOMPARE(table->item(1, 7)->text(), QStringLiteral("путают с «слово1»"));
+    view->setShowUnfinished(true);
+    QCOMPARE(view->filter()->rowCount(), 3);
+    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("3"));
+    QCOMPARE(table->item(0, 3)->text(), QStringLiteral("33 %"));
+    view->setShowUnfinished(false);
+    view->setLessonFilter({});
+    QCOMPARE(table->rowCount(), 0);
+    view->tabs()->setCurrentIndex(0);
+}
+
 void TestTeacherWindow::exports()
 {
     ResultsView *view = m_window->resultsView();
@@ -144,14 +193,14 @@ void TestTeacherWindow::exports()
 
     QVERIFY(view->exportCsv(csvPath, QLatin1Char(';')));
     QCOMPARE(textfile::readBytes(csvPath),
-             QByteArray("\xEF\xBB\xBF") + QStringLiteral("Дата;Время;Ученик;Баллы\r\n"
-                                                         "06.03.2004;09:07:03;Пётр, 5А;-10\r\n"
-                                                         "07.03.2004;10:00:00;Аня;60\r\n"
-                                                         "строка 4;;не разобрана: строка, которую правили руками;\r\n"
-                                                         "08.03.2004;11:30:00;\"Ваня \"\"Гром\"\"\";100\r\n")
+             QByteArray("\xEF\xBB\xBF") + QStringLiteral("Дата;Время;Ученик;Баллы;Занятие\r\n"
+                                                         "06.03.2004;09:07:03;Пётр, 5А;-10;—\r\n"
+                                                         "07.03.2004;10:00:00;Аня;60;Урок\r\n"
+                                                         "строка 4;;не разобрана: строка, которую правили руками;;—\r\n"
+                                                         "08.03.2004;11:30:00;\"Ваня \"\"Гром\"\"\";100;Второй\r\n")
                                               .toUtf8());
     QVERIFY(view->exportCsv(csvPath, QLatin1Char(',')));
-    QVERIFY(textfile::readBytes(csvPath).contains(QStringLiteral("06.03.2004,09:07:03,\"Пётр, 5А\",-10\r\n").toUtf8()));
+    QVERIFY(textfile::readBytes(csvPath).contains(QStringLiteral("06.03.2004,09:07:03,\"Пётр, 5А\",-10,—\r\n").toUtf8()));
 
     const QString pdfPath = m_dir.filePath(QStringLiteral("out.pdf"));
     QVERIFY(view->exportPdf(pdfPath));
@@ -166,6 +215,24 @@ void TestTeacherWindow::exports()
                                     QStringLiteral("Распределение баллов"), QStringLiteral("Ученик")})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
     QVERIFY(!text.contains(QStringLiteral("09.03.2004"))); // filtered out
+
+    // With one lesson, its questions follow the lines.
+    view->setLessonFilter(QStringLiteral("Урок"));
+    QVERIFY(view->exportCsv(csvPath, QLatin1Char(';')));
+    QVERIFY(textfile::readBytes(csvPath).endsWith(QStringLiteral("07.03.2004;10:00:00;Аня;60;Урок\r\n\r\n"
+                                                                "Задание;Ответ;Задан раз;Верно сразу;Ошибок в среднем;Подсказок;"
+                                                                "Время до верного;Чаще выбирают вместо;Без звука\r\n"
+                                                                "2;слово2;1;0 %;1,0;0;1,8 с;путают с «слово1»;0\r\n"
+                                                                "1;слово1;1;100 %;0,0;0;1,0 с;;0\r\n")
+                                                     .toUtf8()));
+    QVERIFY(view->exportPdf(pdfPath));
+    process.start(pdftotext, {pdfPath, QStringLiteral("-")});
+    QVERIFY(process.waitForFinished(30000));
+    const QString withQuestions = QString::fromUtf8(process.readAllStandardOutput());
+    for (const QString &expected : {QStringLiteral("По вопросам: занятие «Урок»"), QStringLiteral("путают с «слово1»"),
+                                    QStringLiteral("занятие: Урок")})
+        QVERIFY2(withQuestions.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + withQuestions));
+    view->setLessonFilter({});
     view->setPupilFilter({});
     view->setDateFilter({}, {});
 }
@@ -173,17 +240,23 @@ void TestTeacherWindow::exports()
 void TestTeacherWindow::followsTheFile()
 {
     ResultsView *view = m_window->resultsView();
-    const int before = view->model()->rowCount();
+    const int before = view->model()->lineCount();
     results::appendResultLine(QDir(m_base).filePath(QStringLiteral("rezultat.txt")), QStringLiteral("10.03.2004,9:00:00,Вика-40  баллов."));
-    QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), before + 1, 2 * ResultsView::pollMs + 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(view->model()->lineCount(), before + 1, 2 * ResultsView::pollMs + 1000);
     QCOMPARE(view->model()->record(before).name, QStringLiteral("Вика"));
+    QCOMPARE(view->model()->cellText(before, ResultsModel::LessonColumn), QStringLiteral("—"));
+    // Its answers follow a moment later.
+    answers::appendRecord(QDir(m_base).filePath(QStringLiteral("otvety.jsonl")),
+                          fixture::record("10.03.2004", "9:00:00", "Вика", 40, "Второй"));
+    QTRY_COMPARE_WITH_TIMEOUT(view->model()->cellText(before, ResultsModel::LessonColumn), QStringLiteral("Второй"),
+                              2 * ResultsView::pollMs + 1000);
 
     // A network share sends no change notices: the polled size still brings the next line.
     QFileSystemWatcher *watcher = view->findChild<QFileSystemWatcher *>();
     QVERIFY(watcher);
     const QSignalBlocker deaf(watcher);
     results::appendResultLine(QDir(m_base).filePath(QStringLiteral("rezultat.txt")), QStringLiteral("10.03.2004,9:05:00,Гоша-60  баллов."));
-    QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), before + 2, 2 * ResultsView::pollMs + 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(view->model()->lineCount(), before + 2, 2 * ResultsView::pollMs + 1000);
 }
 
 QTEST_MAIN(TestTeacherWindow)
