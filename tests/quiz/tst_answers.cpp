@@ -6,6 +6,7 @@
 #include "lessonbase/resultline.h"
 #include "lessonfixture.h"
 #include "platform/displaytext.h"
+#include "platform/ioerror.h"
 #include "quiz/exercise.h"
 
 #include <QCoreApplication>
@@ -134,6 +135,7 @@ private slots:
     void finishedRecordJoinsTheResultLine();
     void closed_data();
     void closed();
+    void recordWaitsForTheResultLine();
     void longLessonStaysSmall();
 };
 
@@ -262,6 +264,22 @@ void TestAnswers::closed()
         QCOMPARE(r.began, start);
         QCOMPARE(r.ended, left);
     }
+}
+
+// A result line that cannot be written leaves no record either; the retry writes both, once.
+void TestAnswers::recordWaitsForTheResultLine()
+{
+    Run run(10, third);
+    const QString results = results::filePath(run.base.path());
+    QVERIFY(QDir().mkdir(results));
+    run.play(QStringList{"begin"} + tenNext() + QStringList{"next"});
+    QVERIFY_THROWS_EXCEPTION(InOutError, run.exercise.finish(russianDates()));
+    QVERIFY(!QFile::exists(answers::filePath(run.base.path())));
+    QVERIFY(QDir().rmdir(results));
+    run.play({"finish", "leave"});
+    QVERIFY(!run.resultFile().isEmpty());
+    QCOMPARE(run.records().size(), 1);
+    QVERIFY(run.records().first().finished);
 }
 
 // The longest lesson and answers a cell can only show the start of: a few kilobytes.
