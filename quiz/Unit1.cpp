@@ -14,9 +14,9 @@
 #include "quiz/controls/listbox.h"
 #include "quiz/controls/stringgrid.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
