@@ -34,7 +34,7 @@ public:
 class SilentSound : public SoundOutput
 {
 public:
-    void golos(const QString &) override {}
+    SoundOutcome golos(const QString &) override { return SoundOutcome::Played; }
 };
 
 // Ten different task numbers for the draw: 1, 4, 7, ... spread over 35 tasks.

@@ -60,8 +60,8 @@ Question questionFrom(const QJsonObject &o)
     const QJsonArray choices = o.value("choices").toArray();
     for (const QJsonValue &v : choices) {
         const QJsonObject c = v.toObject();
-        q.choices.append(Choice{c.value("cell").toInt(), c.value("right").toBool(),
-                                qint64(c.value("ms").toDouble())});
+        // toInteger, not a cast of the double: a number beyond qint64 in a damaged file reads as 0.
+        q.choices.append(Choice{c.value("cell").toInt(), c.value("right").toBool(), c.value("ms").toInteger()});
     }
     q.hints = o.value("hints").toInt();
     q.repeats = o.value("repeats").toInt();

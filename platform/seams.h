@@ -31,12 +31,20 @@ public:
     virtual double next() = 0;
 };
 
-// Plays one sound file at a time; a new call cuts off the one before. Never reports a failure.
+// What became of a sound asked for, as the sound output knows it when the call returns.
+enum class SoundOutcome {
+    Played,   // handed to the audio server or the sound device (also: an empty name, nothing asked)
+    Missing,  // no such file, or not a sound that can be read
+    NoOutput, // neither the audio server nor the sound device could be used
+};
+
+// Plays one sound file at a time; a new call cuts off the one before. Never shows a failure to
+// the user; it only returns what became of the sound.
 class SoundOutput
 {
 public:
     virtual ~SoundOutput() = default;
-    virtual void golos(const QString &name) = 0;
+    virtual SoundOutcome golos(const QString &name) = 0;
 };
 
 // What a main window is handed by main (or by a test).

@@ -14,6 +14,7 @@
 #include "quiz/controls/listbox.h"
 #include "quiz/controls/stringgrid.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -82,14 +83,21 @@ void TForm1::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
+// Closed after Begin and before the end, the exercise leaves its unfinished record.
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    m_exercise.leave(m_regional);
+    QWidget::closeEvent(event);
+}
+
 TImage *TForm1::Image(int number) const
 {
     return hearts.at(number - 2);
 }
 
-void TForm1::golos(const QString &name)
+SoundOutcome TForm1::golos(const QString &name)
 {
-    m_seams.sound.golos(name);
+    return m_seams.sound.golos(name);
 }
 
 // A label shows at most a readable start of its text (a lesson's line can be megabytes long).
@@ -152,9 +160,10 @@ void TForm1::Button5Click()
     const QList<QListWidgetItem *> selected = ListBox1->selectedItems();
     if (selected.isEmpty())
         throw AppError(QStringLiteral("List index out of bounds (-1)"));
-    const QString lessonDir = lesson::lessonFolder(m_exercise.baseDir(), selected.first()->data(Qt::UserRole).toString());
+    const QString entry = selected.first()->data(Qt::UserRole).toString();
+    const QString lessonDir = lesson::lessonFolder(m_exercise.baseDir(), entry);
     setCaption(Label3, QDir::toNativeSeparators(files::readablePath(lessonDir)));
-    if (m_exercise.loadLesson(lessonDir) == 0) {
+    if (m_exercise.loadLesson(lessonDir, entry) == 0) {
         // A folder with no task cannot be an exercise: the window goes back to the lesson list.
         if (m_label3FollowsTree) {
             showFolderInLabel3(DLB1->Directory());
@@ -198,7 +207,7 @@ void TForm1::BitBtn2Click()
         return;
     }
     Edit1->setText(question.taskNo);
-    golos(question.sound);
+    m_exercise.soundStarted(golos(question.sound));
     try {
         Image1->loadFromFile(question.picture);
     } catch (const AppError &) {
@@ -243,7 +252,7 @@ void TForm1::Button3Click()
 // Repeat: the question's sound once more.
 void TForm1::Button4Click()
 {
-    golos(m_exercise.questionSound());
+    m_exercise.soundStarted(golos(m_exercise.repeat()));
 }
 
 // The end: the result line goes into the results file, then the final score shows.

@@ -73,6 +73,7 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -86,7 +87,7 @@ private:
     void connectHandlers();
     void layoutPanels();
 
-    void golos(const QString &name);
+    SoundOutcome golos(const QString &name);
     void ended();
     void showJudgement(const Exercise::Judgement &judgement);
     void showFolderInLabel3(const QString &path);

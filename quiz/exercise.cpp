@@ -1,10 +1,15 @@
 #include "quiz/exercise.h"
 
 #include "lessonbase/resultline.h"
+#include "platform/displaytext.h"
 #include "platform/files.h"
+
+#include <QDir>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <exception>
 
 namespace exercise {
 
@@ -63,10 +68,12 @@ void Exercise::load(const QString &pupilName, const QString &baseDir)
     m_bank = 0;
 }
 
-int Exercise::loadLesson(const QString &lessonDir)
+int Exercise::loadLesson(const QString &lessonDir, const QString &menuEntry)
 {
     m_lessonDir = lessonDir;
     m_taskCount = lesson::loadTasks(lessonDir, m_taskText);
+    const QString folder = QDir(m_baseDir).relativeFilePath(lessonDir);
+    m_lesson = {displaytext::cut(menuEntry), folder.isEmpty() ? QStringLiteral(".") : folder, m_taskCount};
     return m_taskCount;
 }
 
@@ -76,14 +83,20 @@ void Exercise::begin()
         m_taskCount <= 10 ? exercise::Do9(m_random, m_taskCount) : exercise::Do10(m_random, m_taskCount);
     std::copy(drawn.begin(), drawn.end(), m_order.begin() + 1);
     m_questionNo = 0;
+    m_sheet.begin(m_clock.now(), m_lesson, QList<int>(drawn.begin(), drawn.end()));
 }
 
 Exercise::Question Exercise::next()
 {
     ++m_questionNo;
-    if (m_questionNo >= 11)
+    if (m_questionNo >= 11) {
+        m_sheet.stopAsking();
         return {true, {}, {}, {}};
-    m_taskNo = QString::number(m_order[m_questionNo]);
+    }
+    const int task = m_order[m_questionNo];
+    m_taskNo = QString::number(task);
+    // A cell shows the start of a long answer; the record keeps no more than that.
+    m_sheet.ask(m_clock.now(), task, displaytext::cut(lesson::taskText(m_taskText, task)));
     return {false, m_taskNo, questionSound(), lesson::taskFile(m_lessonDir, m_taskNo, QStringLiteral(".bmp"))};
 }
 
@@ -95,6 +108,7 @@ Exercise::Judgement Exercise::judge(int cell)
     j.right = m_taskNo == QString::number(cell);
     j.sound = baseFile(j.right ? QStringLiteral("da.wav") : QStringLiteral("net.wav"));
     m_bank += j.right ? exercise::rightStep : exercise::wrongStep;
+    m_sheet.choice(m_clock.now(), cell, j.right);
     if (m_questionNo >= 1 && m_questionNo <= 10)
         j.heart = m_questionNo;
     // Right after the end the score still changes, but nothing is shown.
@@ -110,6 +124,7 @@ QString Exercise::hint()
     if (!ok)
         n = 1;
     m_bank += exercise::hintStep;
+    m_sheet.hint();
     return lesson::taskText(m_taskText, n);
 }
 
@@ -118,11 +133,52 @@ QString Exercise::questionSound() const
     return lesson::taskFile(m_lessonDir, m_taskNo, QStringLiteral(".wav"));
 }
 
+QString Exercise::repeat()
+{
+    m_sheet.repeat();
+    return questionSound();
+}
+
+void Exercise::soundStarted(SoundOutcome outcome)
+{
+    m_sheet.soundStarted(m_clock.now(), outcome);
+}
+
 QString Exercise::finish(const regional::RegionalSettings &settings)
 {
     if (m_pupilName.isEmpty())
         m_pupilName = QString::fromUtf16(results::unknownPupil);
-    const QString line = results::resultLine(m_clock.now(), m_pupilName, m_bank, settings);
+    const QDateTime at = m_clock.now();
+    const QString line = results::resultLine(at, m_pupilName, m_bank, settings);
     results::appendResultLine(results::filePath(m_baseDir), line);
+    closeRecord(at, true, settings);
     return exercise::scoreLine(m_bank);
+}
+
+void Exercise::leave(const regional::RegionalSettings &settings)
+{
+    closeRecord(m_clock.now(), false, settings);
+}
+
+// The record carries the date, time, name and score as the result line has them (or would have
+// them at `at`). It is an addition for the teacher: whatever goes wrong with it, the pupil sees
+// nothing and the result line stays as written.
+void Exercise::closeRecord(const QDateTime &at, bool finished, const regional::RegionalSettings &settings)
+{
+    if (!m_sheet.isOpen())
+        return;
+    const QString name = m_pupilName.isEmpty() ? QString::fromUtf16(results::unknownPupil) : m_pupilName;
+    const answers::Record record = m_sheet.close(at, finished, regional::formatDate(at.date(), settings),
+                                                 regional::formatTime(at.time(), settings), name, m_bank);
+    const QString path = answers::filePath(m_baseDir);
+    try {
+        answers::appendRecord(path, record);
+        m_answersTrouble.clear();
+    } catch (const std::exception &error) {
+        const QString trouble = QStringLiteral("the record of this exercise was not added to %1: %2")
+                                    .arg(QDir::toNativeSeparators(path), QString::fromUtf8(error.what()));
+        if (trouble != m_answersTrouble)
+            std::fprintf(stderr, "answers: %s\n", qPrintable(trouble));
+        m_answersTrouble = trouble;
+    }
 }

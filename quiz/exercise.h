@@ -1,10 +1,12 @@
 // The exercise apart from the window: the class that carries one exercise from Load to the
-// result line, and the rules it uses (the draw of the ten task numbers, the score steps).
+// result line and the answers record, and the rules it uses (the draw of the ten task numbers,
+// the score steps).
 #pragma once
 
 #include "lessonbase/lesson.h"
 #include "lessonbase/regional.h"
 #include "platform/seams.h"
+#include "quiz/answersheet.h"
 
 #include <QDateTime>
 #include <QString>
@@ -30,8 +32,8 @@ QString scoreLine(int bank);
 } // namespace exercise
 
 // One exercise: the pupil, the base and lesson folders, the task table, the ten questions drawn,
-// the question running and the score. Each step of the window calls one method and shows what
-// it returns; nothing here knows a widget.
+// the question running and the score, and the answers sheet of what the pupil did. Each step of
+// the window calls one method and shows what it returns; nothing here knows a widget.
 class Exercise
 {
 public:
@@ -40,12 +42,14 @@ public:
     // Load: a new pupil at a base folder; the score starts again from 0.
     void load(const QString &pupilName, const QString &baseDir);
     // Show task: the lesson's answer texts into the task table. Returns the task count; 0 means
-    // the folder holds no exercise. An unreadable task file throws InOutError.
-    int loadLesson(const QString &lessonDir);
+    // the folder holds no exercise. An unreadable task file throws InOutError. `menuEntry` is the
+    // menu line the pupil chose, for the answers record.
+    int loadLesson(const QString &lessonDir, const QString &menuEntry = {});
     // The folder the question sounds and pictures come from, when the pupil opens another one.
     void setLessonDir(const QString &lessonDir) { m_lessonDir = lessonDir; }
 
-    // Begin: ten task numbers drawn, Do9 for up to ten tasks, Do10 above; no question yet.
+    // Begin: ten task numbers drawn, Do9 for up to ten tasks, Do10 above; no question yet. The
+    // answers sheet starts here.
     void begin();
 
     struct Question
@@ -69,12 +73,21 @@ public:
 
     // Hint: the expected answer's text, for five points (task 1's before any question).
     QString hint();
-    // Repeat: the running question's sound.
+    // The running question's sound.
     QString questionSound() const;
+    // Repeat: the running question's sound once more.
+    QString repeat();
+    // The window started the running question's sound (on Next or Repeat) and this became of it.
+    void soundStarted(SoundOutcome outcome);
 
-    // The end: the result line appended to the results file; returns the final score line.
-    // Throws InOutError when the file cannot be written; calling again retries.
+    // The end: the result line appended to the results file, then the answers record to the
+    // answers file; returns the final score line. Throws InOutError when the result line cannot
+    // be written; calling again retries. The record never throws: a failure to write it takes
+    // one line of standard error.
     QString finish(const regional::RegionalSettings &settings);
+    // The window is closed: an exercise begun and not ended leaves its record, unfinished, with
+    // the score so far; the results file gets nothing.
+    void leave(const regional::RegionalSettings &settings);
 
     QString baseFile(const QString &name) const;
     const QString &pupilName() const { return m_pupilName; }
@@ -88,9 +101,14 @@ public:
     const QString &taskNo() const { return m_taskNo; }
 
 private:
+    void closeRecord(const QDateTime &at, bool finished, const regional::RegionalSettings &settings);
+
     RandomSource &m_random;
     Clock &m_clock;
     QString m_pupilName, m_baseDir, m_lessonDir;
+    AnswerSheet::Lesson m_lesson; // the lesson as chosen on Show task
+    AnswerSheet m_sheet;
+    QString m_answersTrouble; // the last failure to write a record told on standard error
     lesson::TaskTable m_taskText;
     int m_taskCount = 0;
     std::array<int, 11> m_order{}; // 1..10

@@ -9,6 +9,7 @@ int main(int argc, char *argv[])
     VelgoApplication::keepLargeBlocksApart();
     VelgoApplication app(argc, argv);
     VelgoApplication::setTitle(QStringLiteral("Velgo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELGO_VERSION)); // goes into each answers record
     setDesktopIdentity(QStringLiteral("velgo"), QStringLiteral("org.velgo.Velgo"));
 
     RealSeams real;

@@ -11,6 +11,8 @@ packages=(
   qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n poppler-utils
   libpulse-dev libsndfile1-dev libsdl2-dev libespeak-ng-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils openbox
+  # the end-to-end test of the answers record reads it field by field
+  jq
   imagemagick fonts-dejavu-core fonts-liberation
   pulseaudio pulseaudio-utils sox procps
   # a second audio stack for the sound tests, run without a service manager; ALSA's headers

@@ -15,8 +15,9 @@ class VoicePlayer : public SoundOutput
 {
 public:
     // Starts `name` (a path, absolute or relative to the current folder, letter case not
-    // mattering) and returns at once; an empty name leaves the playing sound alone.
-    void golos(const QString &name) override;
+    // mattering) and returns at once; an empty name leaves the playing sound alone and gives
+    // Played, as nothing went wrong.
+    SoundOutcome golos(const QString &name) override;
 
     // Whether a sound is held open since the last call (on the server, finished or not; on
     // ALSA's device, until it has been heard).

@@ -1,6 +1,7 @@
 // Hands each command-line argument to golos in a process of its own, so a test can run the
-// player in an environment of its choosing; prints how long each call took (ms). An argument
-// "+N" blocks for N ms instead.
+// player in an environment of its choosing; prints how long each call took (ms) and what it
+// returned ("played", "missing", "no-output"), a line per call. An argument "+N" blocks for N ms
+// instead.
 #include "sound/voiceplayer.h"
 
 #include <QElapsedTimer>
@@ -20,8 +21,11 @@ int main(int argc, char **argv)
         }
         QElapsedTimer timer;
         timer.start();
-        player.golos(QString::fromLocal8Bit(argv[i]));
-        std::printf("%lld\n", static_cast<long long>(timer.elapsed()));
+        const SoundOutcome outcome = player.golos(QString::fromLocal8Bit(argv[i]));
+        const char *said = outcome == SoundOutcome::Played    ? "played"
+                           : outcome == SoundOutcome::Missing ? "missing"
+                                                              : "no-output";
+        std::printf("%lld %s\n", static_cast<long long>(timer.elapsed()), said);
         std::fflush(stdout);
     }
     return 0;

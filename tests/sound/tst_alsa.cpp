@@ -79,8 +79,10 @@ private slots:
         QVERIFY(probe.waitForFinished(10000));
         QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
         QCOMPARE(probe.exitCode(), 0);
-        for (const QByteArray &ms : probe.readAllStandardOutput().trimmed().split('\n'))
-            QVERIFY2(ms.toInt() < 500, ms.constData());
+        for (const QByteArray &call : probe.readAllStandardOutput().trimmed().split('\n')) {
+            QVERIFY2(call.split(' ').first().toInt() < 500, call.constData());
+            QVERIFY2(call.endsWith(" played"), call.constData()); // the device counts as heard
+        }
         // Said once, in plain words, though two sounds went that way.
         const QByteArray err = probe.readAllStandardError();
         QVERIFY2(err.count('\n') == 1, err.constData());

@@ -1,6 +1,6 @@
 // The voice player in a process of its own: where neither an audio server nor ALSA's default
-// device can be used every call returns promptly, nothing crashes and the trouble takes one
-// plain line of standard error;
+// device can be used every call returns promptly and says so (a missing or unreadable file says
+// that instead), nothing crashes and the trouble takes one plain line of standard error;
 // and the audio client's thread leaves Ctrl-C and SIGTERM to end the program.
 #include "tones.h"
 
@@ -28,6 +28,7 @@ private slots:
         QFETCH(QString, server);
         QTemporaryDir dir;
         QVERIFY(tones::writeFile(dir.filePath(QStringLiteral("tone.wav")), tones::toneWav(440, 500)));
+        QVERIFY(tones::writeFile(dir.filePath(QStringLiteral("text.wav")), "not a sound\r\n"));
         QVERIFY(tones::writeFile(dir.filePath(QStringLiteral("client.conf")), "autospawn = no\n"));
         // A default device that does not exist, as on a machine without a sound card.
         QVERIFY(tones::writeFile(dir.filePath(QStringLiteral(".asoundrc")), "pcm.!default { type hw card 99 }\n"));
@@ -44,15 +45,20 @@ private slots:
         QProcess probe;
         probe.setProcessEnvironment(env);
         probe.setWorkingDirectory(dir.path());
-        probe.start(QStringLiteral(GOLOS_PROBE), {QStringLiteral("tone.wav"), QStringLiteral("TONE.WAV"), QString()});
+        probe.start(QStringLiteral(GOLOS_PROBE), {QStringLiteral("tone.wav"), QStringLiteral("TONE.WAV"), QString(),
+                                                  QStringLiteral("none.wav"), QStringLiteral("text.wav")});
         QVERIFY(probe.waitForFinished(10000));
         const QByteArray err = probe.readAllStandardError();
         QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
         QCOMPARE(probe.exitCode(), 0);
-        const QList<QByteArray> times = probe.readAllStandardOutput().trimmed().split('\n');
-        QCOMPARE(times.size(), 3);
-        for (const QByteArray &ms : times)
-            QVERIFY2(ms.toInt() < 500, ms.constData());
+        const QList<QByteArray> calls = probe.readAllStandardOutput().trimmed().split('\n');
+        QByteArrayList outcomes;
+        for (const QByteArray &call : calls) {
+            QVERIFY2(call.split(' ').first().toInt() < 500, call.constData());
+            outcomes << call.split(' ').value(1);
+        }
+        // An empty name asks for nothing, so nothing went wrong.
+        QCOMPARE(outcomes, (QByteArrayList{"no-output", "no-output", "played", "missing", "missing"}));
         // One plain line: what is missing for the pupil, not which library looked for what.
         QVERIFY2(err.count('\n') == 1, err.constData());
         QVERIFY2(err.contains("no audio server answers") && err.contains("ALSA's default device cannot be opened")

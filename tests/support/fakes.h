@@ -4,6 +4,7 @@
 
 #include "platform/seams.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -43,12 +44,18 @@ public:
     qsizetype at = 0;
 };
 
-// Records every golos call, empty names included, in order.
+// Records every golos call, empty names included, in order; a name listed in `outcomes` gives
+// its outcome, any other Played.
 class RecordingSound : public SoundOutput
 {
 public:
-    void golos(const QString &name) override { calls.append(name); }
+    SoundOutcome golos(const QString &name) override
+    {
+        calls.append(name);
+        return outcomes.value(name, SoundOutcome::Played);
+    }
     QStringList calls;
+    QHash<QString, SoundOutcome> outcomes;
 };
 
 // All four fakes, ready to hand to a window as its Seams.
