@@ -97,17 +97,23 @@ QHBoxLayout *ResultsView::filterBar()
     m_unfinished->setToolTip(QStringLiteral("Упражнения, которые ученик бросил до конца (серые строки)"));
     auto *reset = new QPushButton(QStringLiteral("Показать все"), this);
 
+    // Each filter is reached from the keyboard with Alt and its label's underlined letter.
+    const auto label = [this](const QString &text, QWidget *buddy) {
+        auto *l = new QLabel(text, this);
+        l->setBuddy(buddy);
+        return l;
+    };
     auto *bar = new QHBoxLayout;
-    bar->addWidget(new QLabel(QStringLiteral("Ученик:"), this));
+    bar->addWidget(label(QStringLiteral("&Ученик:"), m_pupil));
     bar->addWidget(m_pupil, 1);
     bar->addSpacing(12);
-    bar->addWidget(new QLabel(QStringLiteral("Дата:"), this));
+    bar->addWidget(label(QStringLiteral("&Дата:"), m_fromOn));
     bar->addWidget(m_fromOn);
     bar->addWidget(m_from);
     bar->addWidget(m_toOn);
     bar->addWidget(m_to);
     bar->addSpacing(12);
-    bar->addWidget(new QLabel(QStringLiteral("Занятие:"), this));
+    bar->addWidget(label(QStringLiteral("&Занятие:"), m_lesson));
     bar->addWidget(m_lesson);
     bar->addWidget(m_unfinished);
     bar->addWidget(reset);

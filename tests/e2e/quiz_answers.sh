@@ -2,6 +2,8 @@
 # the base folder and compared field by field: a wrong cell then the right one, a hint, a repeat,
 # an untouched question, and questions whose sound file is missing. The lesson's pictures are one
 # colour each, so the script tells from the screen which task each question asks.
+# The teacher's program then shows the exercise's lesson in its row and the figures per question
+# of those choices.
 # Usage: quiz_answers.sh SHIP_DIR SHOTS_DIR
 . "$(dirname "$0")/lib.sh"
 e2e_begin "$1" "$2"
@@ -141,4 +143,50 @@ field '[.questions[].sound | select(. != "missing")] | unique | length' 1
 e2e_click_control "$win" 0 0 272 176 75 25
 e2e_wait_exit "$velgo" 6
 [ "$(wc -l <"$ANSWERS")" = 1 ] || e2e_fail "closing after the end added a record"
+
+# The teacher's program on the same base folder: the Results page, the lesson chosen in its filter
+# from the keyboard (Alt+З, then the first lesson), and the table and the lesson's questions
+# exported through the menu and the save dialog.
+export XDG_CONFIG_HOME="$E2E_TMP/config"
+./velgo-teacher "$BASE" >"$E2E_TMP/teacher.log" 2>&1 &
+teacher=$!
+E2E_PIDS+=("$teacher")
+twin=$(e2e_wait_window "Velgo: учитель — $BASE" 30 "$teacher")
+sleep 1.5
+e2e_focus "$twin"
+xdotool key ctrl+2
+sleep 1
+e2e_focus "$twin"
+xdotool key alt+Cyrillic_ze
+sleep 0.3
+xdotool key Down
+sleep 0.8
+e2e_shot teacher-results
+e2e_focus "$twin"
+xdotool key ctrl+e
+dialog=$(e2e_wait_window "Сохранить результаты в CSV" 15 "$teacher")
+sleep 0.8
+e2e_focus "$dialog"
+xdotool key ctrl+a
+xdotool type --delay 30 -- "$E2E_TMP/out.csv"
+xdotool key Return
+for _ in $(seq 1 50); do [ -s "$E2E_TMP/out.csv" ] && break; sleep 0.1; done
+[ -s "$E2E_TMP/out.csv" ] || e2e_fail "no CSV written"
+csv=$(tr -d '\r' <"$E2E_TMP/out.csv")
+# The exercise's row names its lesson.
+grep -q ";$line_time;$pupil;$SCORE;$lesson\$" <<<"$csv" || e2e_fail "the row lacks its lesson: $csv"
+# Its questions: task, answer, times asked, right at the first choice, wrong choices on average,
+# hints, median time to the right choice, the answer chosen instead, sounds that did not play.
+question_row() { # question_row Q PATTERN-AFTER-THE-ANSWER
+  local task=${tasks[$1 - 1]}
+  grep -Eq "^$task;${words[task - 1]};1;$2\$" <<<"$csv" || e2e_fail "question $1 (task $task) is not «$2»: $csv"
+}
+silent() { [ "${tasks[$1 - 1]}" -lt 10 ] && [ "$(jq -r ".questions[$(($1 - 1))].sound" <<<"$RECORD")" = played ] && echo 0 || echo 1; }
+question_row 1 "0 %;1([,.]0)?;0;[0-9]+[,.][0-9] с;ячейка $wrong_cell;$(silent 1)"
+question_row 2 "100 %;0([,.]0)?;1;[0-9]+[,.][0-9] с;;$(silent 2)"
+question_row 3 "100 %;0([,.]0)?;0;[0-9]+[,.][0-9] с;;$(silent 3)"
+question_row 4 "0 %;0([,.]0)?;0;—;;$(silent 4)"
+e2e_focus "$twin"
+xdotool key ctrl+q
+e2e_wait_exit "$teacher" 10
 e2e_log "passed"
