@@ -8,6 +8,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # Each step says when it starts, in minutes and seconds since the command began.
 step() { printf '[test %d:%02d] %s\n' $((SECONDS / 60)) $((SECONDS % 60)) "$*"; }
+# background COMMAND...: runs the command at the lowest priority in a session of its own, so that
+# all of it can be held and stopped; its pid goes to BACKGROUND_PID. The kernel weighs sessions
+# against each other before the processes in them, so the session itself is made the lowest too.
+background() {
+  setsid bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null; exec nice -n 19 "$@"' background "$@" &
+  BACKGROUND_PID=$!
+}
 . scripts/display.sh
 . scripts/pipewire.sh
 stop_all() {
@@ -25,8 +32,8 @@ bash scripts/setup.sh
 # the processor time the rest leaves (the gaps of the plain build, the end-to-end tests that
 # mostly wait); it is held while the sound tests run. Its tests run last.
 mkdir -p build
-setsid nice -n 19 bash scripts/sanitize.sh build >build/sanitize-build.log 2>&1 &
-sanitize_build=$! # its own process group, so that all of it can be held and stopped
+background bash scripts/sanitize.sh build >build/sanitize-build.log 2>&1
+sanitize_build=$BACKGROUND_PID
 step "build"
 bash scripts/build.sh
 velgo_start_display
@@ -49,8 +56,8 @@ kill -CONT -- -"$sanitize_build" 2>/dev/null || true
 
 # Each fuzz target runs a while beside the other tests; a finding fails the test command once
 # the tests are done.
-setsid nice -n 19 bash scripts/fuzz.sh >build/fuzz.log 2>&1 &
-fuzz=$!
+background bash scripts/fuzz.sh >build/fuzz.log 2>&1
+fuzz=$BACKGROUND_PID
 
 step "unit, widget and end-to-end tests"
 (cd build && ctest --output-on-failure -j2 --timeout 600 -LE audio)

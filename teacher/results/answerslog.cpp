@@ -1,6 +1,7 @@
 #include "teacher/results/answerslog.h"
 
 #include "platform/files.h"
+#include "teacher/results/writtenanew.h"
 
 #include <QFile>
 
@@ -63,11 +64,7 @@ AnswersLog::Update AnswersLog::refresh()
         return Update{0, had};
     }
 
-    bool reread = file.size() < m_offset;
-    if (!reread && m_offset > 0) {
-        file.seek(m_offset - m_tail.size());
-        reread = file.read(m_tail.size()) != m_tail;
-    }
+    const bool reread = writtenAnew(file, m_offset, m_tail);
     if (reread)
         clear();
     file.seek(m_offset);

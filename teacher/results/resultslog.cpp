@@ -1,6 +1,7 @@
 #include "teacher/results/resultslog.h"
 
 #include "platform/files.h"
+#include "teacher/results/writtenanew.h"
 #include "platform/textfile.h"
 
 #include <QFile>
@@ -53,11 +54,7 @@ ResultsLog::Update ResultsLog::refresh()
         return Update{0, before > 0};
     }
 
-    bool reread = file.size() < m_offset;
-    if (!reread && m_offset > 0) {
-        file.seek(m_offset - m_tail.size());
-        reread = file.read(m_tail.size()) != m_tail;
-    }
+    const bool reread = writtenAnew(file, m_offset, m_tail);
     if (reread)
         clear();
     file.seek(m_offset);

@@ -348,3 +348,31 @@ e2e_quiz_wrong_exercise() {
   [[ $RESULT_LINE == *",$pupil-"* ]] || e2e_fail "the result line does not name $pupil"
   [ "$SCORE" = -100 ] || e2e_fail "score $SCORE: ten wrong answers make -100"
 }
+
+# e2e_teacher_start BASE: starts the teacher's program on the base folder BASE, with settings of
+# its own; its pid goes to TEACHER_PID and its window's id to TEACHER_WIN.
+e2e_teacher_start() {
+  export XDG_CONFIG_HOME="$E2E_TMP/config"
+  ./velgo-teacher "$1" >"$E2E_TMP/teacher.log" 2>&1 &
+  TEACHER_PID=$!
+  E2E_PIDS+=("$TEACHER_PID")
+  TEACHER_WIN=$(e2e_wait_window "Velgo: учитель — $1" 30 "$TEACHER_PID")
+  sleep 1.5
+}
+
+# e2e_teacher_export_csv PATH: File → Save results as CSV (Ctrl+E) in the teacher's window, PATH
+# typed into the save dialog, Enter; fails unless the file is written.
+e2e_teacher_export_csv() {
+  local dialog
+  e2e_focus "$TEACHER_WIN"
+  xdotool key ctrl+e
+  dialog=$(e2e_wait_window "Сохранить результаты в CSV" 15 "$TEACHER_PID")
+  sleep 0.8
+  e2e_shot save-dialog
+  e2e_focus "$dialog"
+  xdotool key ctrl+a
+  xdotool type --delay 30 -- "$1"
+  xdotool key Return
+  for _ in $(seq 1 50); do [ -s "$1" ] && return 0; sleep 0.1; done
+  e2e_fail "no CSV written"
+}

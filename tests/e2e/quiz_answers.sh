@@ -147,12 +147,8 @@ e2e_wait_exit "$velgo" 6
 # The teacher's program on the same base folder: the Results page, the lesson chosen in its filter
 # from the keyboard (Alt+З, then the first lesson), and the table and the lesson's questions
 # exported through the menu and the save dialog.
-export XDG_CONFIG_HOME="$E2E_TMP/config"
-./velgo-teacher "$BASE" >"$E2E_TMP/teacher.log" 2>&1 &
-teacher=$!
-E2E_PIDS+=("$teacher")
-twin=$(e2e_wait_window "Velgo: учитель — $BASE" 30 "$teacher")
-sleep 1.5
+e2e_teacher_start "$BASE"
+twin=$TEACHER_WIN
 e2e_focus "$twin"
 xdotool key ctrl+2
 sleep 1
@@ -162,16 +158,7 @@ sleep 0.3
 xdotool key Down
 sleep 0.8
 e2e_shot teacher-results
-e2e_focus "$twin"
-xdotool key ctrl+e
-dialog=$(e2e_wait_window "Сохранить результаты в CSV" 15 "$teacher")
-sleep 0.8
-e2e_focus "$dialog"
-xdotool key ctrl+a
-xdotool type --delay 30 -- "$E2E_TMP/out.csv"
-xdotool key Return
-for _ in $(seq 1 50); do [ -s "$E2E_TMP/out.csv" ] && break; sleep 0.1; done
-[ -s "$E2E_TMP/out.csv" ] || e2e_fail "no CSV written"
+e2e_teacher_export_csv "$E2E_TMP/out.csv"
 csv=$(tr -d '\r' <"$E2E_TMP/out.csv")
 # The exercise's row names its lesson.
 grep -q ";$line_time;$pupil;$SCORE;$lesson\$" <<<"$csv" || e2e_fail "the row lacks its lesson: $csv"
@@ -188,5 +175,5 @@ question_row 3 "100 %;0([,.]0)?;0;[0-9]+[,.][0-9] с;;$(silent 3)"
 question_row 4 "0 %;0([,.]0)?;0;—;;$(silent 4)"
 e2e_focus "$twin"
 xdotool key ctrl+q
-e2e_wait_exit "$teacher" 10
+e2e_wait_exit "$TEACHER_PID" 10
 e2e_log "passed"

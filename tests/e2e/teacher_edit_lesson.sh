@@ -6,7 +6,6 @@
 . "$(dirname "$0")/lib.sh"
 e2e_begin "$1" "$2"
 [ -x ./velgo-teacher ] || e2e_fail "no velgo-teacher in the ship folder"
-export XDG_CONFIG_HOME="$E2E_TMP/config"
 
 base="$E2E_TMP/class"
 mkdir "$base"
@@ -20,11 +19,8 @@ wait_file() {
   e2e_fail "no $1"
 }
 
-./velgo-teacher "$base" >"$E2E_TMP/teacher.log" 2>&1 &
-teacher=$!
-E2E_PIDS+=("$teacher")
-win=$(e2e_wait_window "Velgo: учитель — $base" 30 "$teacher")
-sleep 1
+e2e_teacher_start "$base"
+teacher=$TEACHER_PID win=$TEACHER_WIN
 e2e_focus "$win"
 xdotool key ctrl+3
 sleep 0.5

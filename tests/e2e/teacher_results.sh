@@ -7,7 +7,6 @@
 e2e_begin "$1" "$2"
 appender=$3
 [ -x ./velgo-teacher ] || e2e_fail "no velgo-teacher in the ship folder"
-export XDG_CONFIG_HOME="$E2E_TMP/config"
 
 cp1251() { printf '%s\r\n' "$@" | iconv -f UTF-8 -t CP1251; }
 cp1251 "05.03.2026,9:07:03,Алёна Петрова-40  баллов." \
@@ -17,11 +16,8 @@ cp1251 "05.03.2026,9:07:03,Алёна Петрова-40  баллов." \
 printf '%s\n' '{"v":1,"finished":true,"date":"07.03.2026","time":"11:00:00","name":"Алёна Петрова","score":120,"lesson":{"entry":"Животные","folder":"Животные","tasks":10},"questions":[]}' \
        '{"v":1,"date":' >otvety.jsonl
 
-./velgo-teacher "$PWD" >"$E2E_TMP/teacher.log" 2>&1 &
-teacher=$!
-E2E_PIDS+=("$teacher")
-win=$(e2e_wait_window "Velgo: учитель — $PWD" 30 "$teacher")
-sleep 1.5
+e2e_teacher_start "$PWD"
+teacher=$TEACHER_PID win=$TEACHER_WIN
 e2e_shot lessons
 
 e2e_focus "$win"
@@ -35,18 +31,7 @@ line="15.12.2026,12:00:00,Новый Ученик-70  баллов."
 sleep 3
 e2e_shot results-after
 
-# File → Save results as CSV (Ctrl+E): the save dialog, a path typed, Enter.
-e2e_focus "$win"
-xdotool key ctrl+e
-dialog=$(e2e_wait_window "Сохранить результаты в CSV" 15 "$teacher")
-sleep 0.8
-e2e_shot save-dialog
-e2e_focus "$dialog"
-xdotool key ctrl+a
-xdotool type --delay 30 -- "$E2E_TMP/out.csv"
-xdotool key Return
-for _ in $(seq 1 50); do [ -s "$E2E_TMP/out.csv" ] && break; sleep 0.1; done
-[ -s "$E2E_TMP/out.csv" ] || e2e_fail "no CSV written"
+e2e_teacher_export_csv "$E2E_TMP/out.csv"
 grep -q "Новый Ученик;70" "$E2E_TMP/out.csv" || e2e_fail "the appended line is not in the export: $(cat "$E2E_TMP/out.csv")"
 grep -q "Пётр, 5А;-10" "$E2E_TMP/out.csv" || e2e_fail "the export lacks Пётр's line"
 grep -q "Алёна Петрова;120;Животные" "$E2E_TMP/out.csv" || e2e_fail "the export lacks the lesson of Алёна's second line"
