@@ -10,7 +10,10 @@ if [ ! -f build/build.ninja ]; then
   export DEB_BUILD_MAINT_OPTIONS=hardening=+all
   launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # Line tables only (-g1): enough for a backtrace with files and lines, and the packages are
+  # stripped anyway; full debug data only costs compile time on these two cores.
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr "${launcher[@]}" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS | sed "s/-ffile-prefix-map=[^ ]*//")" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 fi
