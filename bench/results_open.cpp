@@ -92,6 +92,19 @@ double median(QList<double> values)
     return values.at(values.size() / 2);
 }
 
+// Milliseconds from opening the base folder in a shown view to its table drawn.
+double openAndShow(ResultsView &view, const QString &base, const regional::RegionalSettings &ru)
+{
+    view.resize(1100, 700);
+    view.show();
+    QElapsedTimer t;
+    t.start();
+    view.setBase(base, ru);
+    view.table()->viewport()->repaint();
+    QCoreApplication::processEvents();
+    return t.nsecsElapsed() / 1e6;
+}
+
 // The view on `lines` result lines with a record each: open and show, then one lesson's questions.
 int withAnswers(int lines, const regional::RegionalSettings &ru)
 {
@@ -100,14 +113,8 @@ int withAnswers(int lines, const regional::RegionalSettings &ru)
     QList<double> open, questions, follow;
     for (int run = 0; run < 5; ++run) {
         ResultsView view;
-        view.resize(1100, 700);
-        view.show();
+        open.append(openAndShow(view, dir.path(), ru));
         QElapsedTimer t;
-        t.start();
-        view.setBase(dir.path(), ru);
-        view.table()->viewport()->repaint();
-        QCoreApplication::processEvents();
-        open.append(t.nsecsElapsed() / 1e6);
         if (view.model()->answers(lines - 1) == nullptr)
             return std::printf("the last line has no record\n"), 1;
 
@@ -160,14 +167,8 @@ int main(int argc, char **argv)
     }
     for (int run = 0; run < 5; ++run) {
         ResultsView view;
-        view.resize(1100, 700);
-        view.show();
+        open.append(openAndShow(view, dir.path(), ru));
         QElapsedTimer t;
-        t.start();
-        view.setBase(dir.path(), ru);
-        view.table()->viewport()->repaint();
-        QCoreApplication::processEvents();
-        open.append(t.nsecsElapsed() / 1e6);
         if (view.model()->rowCount() < lines)
             return std::printf("wrong row count %d\n", view.model()->rowCount()), 1;
 
