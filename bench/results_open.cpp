@@ -1,8 +1,9 @@
 // Opening a results file of 100 000 lines in the teacher's results view: from the call until the
 // table is painted with its rows, charts and filters filled; then one appended line followed,
 // and a sort by date. Then the same with an answers file of a record for each line (ten
-// questions each, five lessons): open and show, and one lesson chosen until its page "По
-// вопросам" is painted. Runs offscreen; prints milliseconds (median of five).
+// questions each, five lessons): open and show, until every row shows its lesson (the records
+// are read behind the shown table), and one lesson chosen until its page "По вопросам" is
+// painted. Runs offscreen; prints milliseconds (median of five).
 #include "lessonbase/answerrecord.h"
 #include "lessonbase/resultline.h"
 #include "platform/textfile.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTabWidget>
 #include <QTableView>
@@ -110,11 +112,20 @@ int withAnswers(int lines, const regional::RegionalSettings &ru)
 {
     QTemporaryDir dir;
     writeResults(QDir(dir.path()).filePath(QStringLiteral("rezultat.txt")), lines, answers::filePath(dir.path()));
-    QList<double> open, questions, follow;
+    QList<double> open, filled, questions, follow;
     for (int run = 0; run < 5; ++run) {
         ResultsView view;
-        open.append(openAndShow(view, dir.path(), ru));
         QElapsedTimer t;
+        t.start();
+        open.append(openAndShow(view, dir.path(), ru));
+        // The records are read behind the shown table; then each row shows its lesson.
+        if (view.model()->readingAnswers()) {
+            QEventLoop wait;
+            QObject::connect(view.model(), &ResultsModel::answersRead, &wait, &QEventLoop::quit, Qt::QueuedConnection);
+            wait.exec();
+        }
+        view.table()->viewport()->repaint();
+        filled.append(t.nsecsElapsed() / 1e6);
         if (view.model()->answers(lines - 1) == nullptr)
             return std::printf("the last line has no record\n"), 1;
 
@@ -138,10 +149,11 @@ int withAnswers(int lines, const regional::RegionalSettings &ru)
         view.questions()->table()->viewport()->repaint();
         follow.append(t.nsecsElapsed() / 1e6);
     }
-    std::printf("results view with answers, %d lines and records: open and show %.0f ms, questions of one lesson %.0f ms, "
-                "a line and its record appended %.0f ms (medians of 5)\n",
-                lines, median(open), median(questions), median(follow));
-    std::printf("answers_open_ms %.0f\nanswers_questions_ms %.0f\n", median(open), median(questions));
+    std::printf("results view with answers, %d lines and records: open and show %.0f ms, every lesson shown %.0f ms, "
+                "questions of one lesson %.0f ms, a line and its record appended %.0f ms (medians of 5)\n",
+                lines, median(open), median(filled), median(questions), median(follow));
+    std::printf("answers_open_ms %.0f\nanswers_filled_ms %.0f\nanswers_questions_ms %.0f\n", median(open), median(filled),
+                median(questions));
     return 0;
 }
 

@@ -192,6 +192,7 @@ row "append a result, 1 GB file (median of 21)" "${append_huge_us} us, ${append_
 row "golos to first sound at the sink (median of 20)" "${golos_ms:-none} ms" "<= 30 ms" "$(verdict "${golos_ms:-999}" 30)"
 row "the same on PipeWire's PulseAudio service" "${golos_pw_ms:-none} ms" "<= 30 ms" "$(verdict "${golos_pw_ms:-999}" 30)"
 row "results + answers, 100 000 each: open and show" "${answers_open_ms} ms" "< 1000 ms" "$(verdict "$answers_open_ms" 999)"
+row "the same until every row shows its lesson (read behind the table)" "${answers_filled_ms} ms" "report" ""
 row "per-question view of one lesson over them" "${answers_questions_ms} ms" "< 200 ms" "$(verdict "$answers_questions_ms" 199)"
 row "\"Вывести задание\", 35 tasks, click to painted" "${show_task_ms} ms" "report" ""
 row "\"Дальше\", 4000 x 3000 picture, less the pause" "${next_ms} ms" "report" ""

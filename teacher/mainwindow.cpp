@@ -6,6 +6,7 @@
 #include "teacher/lessons/checker.h"
 #include "teacher/lessons/lessonsview.h"
 #include "teacher/results/resultsview.h"
+#include "teacher/results/resultsmodel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -200,9 +201,13 @@ void TeacherWindow::chooseCsv()
     if (!path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
         path += QStringLiteral(".csv");
     const QChar separator = filter == csvComma ? QLatin1Char(',') : QLatin1Char(';');
-    // What is saved is what the Results page shows, so that page is shown.
+    // What is saved is what the Results page shows, so that page is shown, each row's lesson read.
     m_pages->setCurrentWidget(m_resultsPage);
-    if (!resultsView()->exportCsv(path, separator))
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    resultsView()->model()->finishReading();
+    const bool ok = resultsView()->exportCsv(path, separator);
+    QGuiApplication::restoreOverrideCursor();
+    if (!ok)
         dialogs::warn(this, windowTitle(), QStringLiteral("Не удалось записать файл %1.").arg(QDir::toNativeSeparators(path)));
 }
 
@@ -218,6 +223,7 @@ void TeacherWindow::choosePdf()
     // The report is what the Results page shows, its charts as laid out there.
     m_pages->setCurrentWidget(m_resultsPage);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    resultsView()->model()->finishReading();
     const bool ok = resultsView()->exportPdf(path);
     QGuiApplication::restoreOverrideCursor();
     if (!ok)

@@ -52,7 +52,7 @@ void AnswersLog::clear()
     m_tail.clear();
 }
 
-AnswersLog::Update AnswersLog::refresh()
+AnswersLog::Update AnswersLog::refresh(const Progress &progress)
 {
     const qsizetype before = m_records.size();
     const int skippedBefore = m_skipped;
@@ -68,7 +68,7 @@ AnswersLog::Update AnswersLog::refresh()
     if (reread)
         clear();
     file.seek(m_offset);
-    readWholeLines(file);
+    readWholeLines(file, progress);
 
     const qsizetype kept = reread ? 0 : before;
     const bool changed = reread ? (before > 0 || skippedBefore > 0 || !m_records.isEmpty() || m_skipped > 0)
@@ -77,8 +77,9 @@ AnswersLog::Update AnswersLog::refresh()
 }
 
 // Reads the file from its position to the end; a last line without its line end stays unread.
-void AnswersLog::readWholeLines(QFile &file)
+void AnswersLog::readWholeLines(QFile &file, const Progress &progress)
 {
+    const qint64 start = m_offset, total = file.size() - m_offset;
     QSet<QString> texts[2];
     QByteArray buffer;
     qsizetype kept = 0; // the start of a line that the last block cut, moved to the front
@@ -97,6 +98,8 @@ void AnswersLog::readWholeLines(QFile &file)
         m_offset += whole;
         kept = filled - whole;
         std::memmove(buffer.data(), buffer.constData() + whole, kept);
+        if (progress && !progress(m_offset - start, total))
+            return;
     }
 }
 

@@ -12,6 +12,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QFile;
 
 class AnswersLog
@@ -26,9 +28,13 @@ public:
         bool changed = false;
     };
 
+    // Told after each block read: the bytes read so far of those there were to read. Returning
+    // false stops the reading there (the log then holds part of the file and is to be dropped).
+    using Progress = std::function<bool(qint64 done, qint64 total)>;
+
     // Reads the whole lines added since the last call. A file that shrank or whose read part
     // changed is read anew; a missing file gives no records.
-    Update refresh();
+    Update refresh(const Progress &progress = {});
 
     const QString &path() const { return m_path; }
     const QList<answers::Record> &records() const { return m_records; }
@@ -37,7 +43,7 @@ public:
 
 private:
     void clear();
-    void readWholeLines(QFile &file);
+    void readWholeLines(QFile &file, const Progress &progress);
     void readLines(QByteArrayView bytes, QSet<QString> texts[2]);
     // The records of `bytes` (whole lines) added to `out`; returns the lines that were not records.
     static int parseLines(QByteArrayView bytes, QList<answers::Record> &out, QSet<QString> &texts);

@@ -1,28 +1,96 @@
 #include "teacher/results/resultsmodel.h"
 
+#include "platform/files.h"
+
 #include <QBrush>
 #include <QColor>
+#include <QFileInfo>
+#include <QPromise>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
 ResultsModel::ResultsModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
+    connect(&m_reading, &QFutureWatcherBase::progressValueChanged, this, &ResultsModel::answersProgress);
+    connect(&m_reading, &QFutureWatcherBase::finished, this, &ResultsModel::takeRead);
+}
+
+ResultsModel::~ResultsModel()
+{
+    stopReading();
 }
 
 void ResultsModel::setFile(const QString &path, const regional::RegionalSettings &settings, const QString &answersPath)
 {
+    stopReading();
     beginResetModel();
     m_log = ResultsLog(path, settings);
-    m_answers = AnswersLog(path.isEmpty() ? QString() : answersPath);
+    m_answers = AnswersLog();
     m_settings = settings;
     if (!path.isEmpty()) {
         m_log.refresh();
+        const QString found = answersPath.isEmpty() ? QString() : files::findFile(answersPath);
+        if (!found.isEmpty() && QFileInfo(found).size() >= readBehindFrom)
+            startReading(answersPath);
+        else
+            m_answers = AnswersLog(answersPath);
         m_answers.refresh();
     }
     rejoin(true);
     endResetModel();
+}
+
+// The answers file read on another thread, its progress told; the rows join its records when it
+// is read. A reading given up (another file chosen, the model gone) stops at its next block.
+void ResultsModel::startReading(const QString &answersPath)
+{
+    m_readingBehind = true;
+    m_reading.setFuture(QtConcurrent::run(
+        [](QPromise<AnswersLog> &promise, AnswersLog log) {
+            promise.setProgressRange(0, 100);
+            log.refresh([&promise](qint64 done, qint64 total) {
+                promise.setProgressValue(total > 0 ? int(done * 100 / total) : 100);
+                return !promise.isCanceled();
+            });
+            promise.addResult(std::move(log));
+        },
+        AnswersLog(answersPath)));
+}
+
+void ResultsModel::stopReading()
+{
+    if (!m_readingBehind)
+        return;
+    m_readingBehind = false;
+    m_reading.cancel();
+    m_reading.waitForFinished();
+}
+
+void ResultsModel::finishReading()
+{
+    if (!m_readingBehind)
+        return;
+    m_reading.waitForFinished();
+    takeRead();
+}
+
+// The answers file read behind the table joins its rows (a reading that failed leaves them
+// without lessons); what both files gained meanwhile is read by the next refresh.
+void ResultsModel::takeRead()
+{
+    if (!m_readingBehind || m_reading.isRunning())
+        return;
+    m_readingBehind = false;
+    if (m_reading.future().resultCount() > 0) {
+        m_answers = m_reading.future().takeResult();
+        rejoin(false);
+    }
+    else
+        emit dataChanged(index(0, LessonColumn), index(rowCount() - 1, LessonColumn));
+    emit answersRead();
 }
 
 // Sets what the rows show from the two logs. With `reset` false, only what the logs added is
@@ -58,10 +126,17 @@ void ResultsModel::rejoin(bool reset)
         m_unfinishedRows = unfinished;
         endInsertRows();
     }
+    // The lines that got their record: one notice over their span (a file read behind the table
+    // pairs all of them at once).
+    int first = linesBefore, last = -1;
     for (int line : paired) {
-        if (line < linesBefore)
-            emit dataChanged(index(line, 0), index(line, ColumnCount - 1));
+        if (line < linesBefore) {
+            first = std::min(first, line);
+            last = std::max(last, line);
+        }
     }
+    if (first <= last)
+        emit dataChanged(index(first, 0), index(last, ColumnCount - 1));
 }
 
 // Whether both files only grew at their ends since the rows were last set.
@@ -78,7 +153,7 @@ bool ResultsModel::refresh()
         return false;
     // The logs change their records at once; the rows are told afterwards, from the counts kept.
     const ResultsLog::Update lines = m_log.refresh();
-    const AnswersLog::Update records = m_answers.refresh();
+    const AnswersLog::Update records = readingAnswers() ? AnswersLog::Update{m_recordCount, false} : m_answers.refresh();
     if (!lines.changed && !records.changed)
         return false;
     if (onlyAppended(lines, records)) {
@@ -143,7 +218,7 @@ QString ResultsModel::cellText(int row, int column) const
     const results::ResultRecord &r = record(row);
     if (column == LessonColumn) {
         const QString name = lesson(row);
-        return name.isEmpty() ? QStringLiteral("—") : name;
+        return !name.isEmpty() ? name : readingAnswers() ? QStringLiteral("…") : QStringLiteral("—");
     }
     if (!r.ok) {
         if (column == DateColumn)

@@ -1,5 +1,7 @@
 // The results file as a table (date, time, pupil, score, and the lesson its answers record names),
-// following both files as they grow, with the exercises left unfinished as rows after the lines;
+// following both files as they grow, with the exercises left unfinished as rows after the lines.
+// A large answers file is read behind the table: the rows show at once, their lessons when it is
+// read;
 // and the filter the results view puts over it (pupil, date range, lesson, unfinished rows shown
 // or not) with its sort order.
 #pragma once
@@ -10,6 +12,7 @@
 
 #include <QAbstractTableModel>
 #include <QDate>
+#include <QFutureWatcher>
 #include <QSortFilterProxyModel>
 
 class ResultsModel : public QAbstractTableModel
@@ -18,12 +21,23 @@ class ResultsModel : public QAbstractTableModel
 public:
     enum Column { DateColumn, TimeColumn, PupilColumn, ScoreColumn, LessonColumn, ColumnCount };
 
+    // An answers file from this size on is read behind the table (a year of a school's answers
+    // takes seconds); a smaller one at once.
+    static constexpr qint64 readBehindFrom = 1 << 20;
+
     explicit ResultsModel(QObject *parent = nullptr);
+    ~ResultsModel() override;
 
     // Starts over on another results file (empty: none) and its answers file, and reads them.
     void setFile(const QString &path, const regional::RegionalSettings &settings, const QString &answersPath = {});
-    // Reads what is new in both files; true when the table changed.
+    // Reads what is new in both files; true when the table changed. While the answers file is
+    // read behind the table, only the results file.
     bool refresh();
+    // Whether the answers file is being read behind the table.
+    bool readingAnswers() const { return m_readingBehind; }
+    int answersPercent() const { return m_reading.progressValue(); }
+    // Waits for that reading and shows its records (at once when none is going on).
+    void finishReading();
 
     // Rows below lineCount() are the results file's lines; the rest are unfinished exercises.
     const results::ResultRecord &record(int row) const;
@@ -46,12 +60,23 @@ public:
     // The text a cell shows; a line that cannot be read shows its number and its text.
     QString cellText(int row, int column) const;
 
+signals:
+    // How far the answers file read behind the table is, 0 to 100.
+    void answersProgress(int percent);
+    // Its records are joined to the rows.
+    void answersRead();
+
 private:
+    void startReading(const QString &answersPath);
+    void stopReading();
+    void takeRead();
     void rejoin(bool reset);
     bool onlyAppended(const ResultsLog::Update &lines, const AnswersLog::Update &records) const;
 
     ResultsLog m_log{QString()};
     AnswersLog m_answers;
+    QFutureWatcher<AnswersLog> m_reading;
+    bool m_readingBehind = false; // until its records are taken or it is given up
     regional::RegionalSettings m_settings;
     answersjoin::Joiner m_join;
     QList<results::ResultRecord> m_unfinishedLines; // the joiner's unfinished exercises as lines

@@ -67,6 +67,12 @@ ResultsView::ResultsView(QWidget *parent)
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &ResultsView::refresh);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &ResultsView::refresh);
     connect(m_poll, &QTimer::timeout, this, &ResultsView::poll);
+    connect(m_model, &ResultsModel::answersProgress, this, &ResultsView::updateStatus);
+    connect(m_model, &ResultsModel::answersRead, this, [this] {
+        updateLessons();
+        updateAfterChange();
+        refresh();
+    });
     m_poll->setInterval(pollMs);
 }
 
@@ -320,7 +326,9 @@ void ResultsView::updateStatus()
     QString text = QStringLiteral("Строк в файле: %1, показано: %2").arg(m_model->lineCount()).arg(m_filter->rowCount());
     if (broken > 0)
         text += QStringLiteral(", не разобрано: %1 (красные строки)").arg(broken);
-    if (m_model->skippedAnswers() > 0)
+    if (m_model->readingAnswers())
+        text += QStringLiteral("; читаю %1: %2 %").arg(QString::fromUtf16(answers::fileName)).arg(m_model->answersPercent());
+    else if (m_model->skippedAnswers() > 0)
         text += QStringLiteral("; в %1 не разобрано: %2").arg(QString::fromUtf16(answers::fileName)).arg(m_model->skippedAnswers());
     if (files::findFile(m_path).isEmpty())
         text = QStringLiteral("Файла rezultat.txt пока нет: он появится, когда ученик закончит упражнение.");

@@ -28,6 +28,8 @@ private slots:
     void followsTheFile();
     void largeFileKeepsItsOrder();
     void tableFollowsBothFiles();
+    void largeFileIsReadBehindTheTable();
+    void readingBehindIsGivenUp();
 };
 
 namespace {
@@ -286,6 +288,97 @@ void TestAnswers::tableFollowsBothFiles()
     QCOMPARE(filter.rowCount(), 3);
     filter.setShowUnfinished(false);
     QCOMPARE(filter.rowCount(), 2);
+}
+
+namespace {
+
+// A results file of `count` lines and an answers file of a record for each, large enough to be
+// read behind the table.
+void writeLargeBase(const QString &lines, const QString &records, int count)
+{
+    QByteArray text, json;
+    for (int i = 0; i < count; ++i) {
+        const QString time = QStringLiteral("%1:%2:00").arg(8 + i / 60).arg(i % 60, 2, 10, QLatin1Char('0'));
+        text += QStringLiteral("05.03.2004,%1,Ученик%2-%3  баллов.\r\n").arg(time).arg(i).arg(i).toUtf8();
+        answers::Record r = fixture::record("05.03.2004", time, QStringLiteral("Ученик%1").arg(i), i, i % 2 ? QStringLiteral("Звери") : QStringLiteral("Цвета"));
+        for (int q = 1; q <= 10; ++q)
+            r.questions.append(fixture::question(q, QStringLiteral("слово%1").arg(q), {"3-900", QStringLiteral("%1+2000").arg(q)}));
+        json += answers::toJsonLine(r);
+    }
+    fixture::writeBytes(lines, text);
+    fixture::writeBytes(records, json);
+    QVERIFY(json.size() >= ResultsModel::readBehindFrom);
+}
+
+} // namespace
+
+// A large answers file: the rows show at once with "…" for their lesson, the reading's progress is
+// told, a line added meanwhile shows too, and then every row has its lesson without a reset.
+void TestAnswers::largeFileIsReadBehindTheTable()
+{
+    QTemporaryDir dir;
+    const QString lines = results::filePath(dir.path()), records = answers::filePath(dir.path());
+    const int count = 800;
+    writeLargeBase(lines, records, count);
+    ResultsModel model;
+    QSignalSpy read(&model, &ResultsModel::answersRead);
+    QSignalSpy progress(&model, &ResultsModel::answersProgress);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    model.setFile(lines, {}, records);
+    QVERIFY(model.readingAnswers());
+    QCOMPARE(model.rowCount(), count);
+    QCOMPARE(model.cellText(0, ResultsModel::LessonColumn), QStringLiteral("…"));
+    QCOMPARE(model.cellText(1, ResultsModel::PupilColumn), QStringLiteral("Ученик1"));
+
+    results::appendResultLine(lines, QStringLiteral("06.03.2004,9:00:00,Новенький-20  баллов."));
+    answers::appendRecord(records, fixture::record("06.03.2004", "9:00:00", "Новенький", 20, QStringLiteral("Семья")));
+    QVERIFY(model.refresh());
+    QCOMPARE(model.rowCount(), count + 1);
+
+    QVERIFY(read.wait(20000));
+    QVERIFY(!model.readingAnswers());
+    QVERIFY(!progress.isEmpty());
+    QCOMPARE(progress.last().at(0).toInt(), 100);
+    QCOMPARE(model.cellText(0, ResultsModel::LessonColumn), QStringLiteral("Цвета"));
+    QCOMPARE(model.cellText(count - 1, ResultsModel::LessonColumn), QStringLiteral("Звери"));
+    QCOMPARE(model.answers(count - 1)->questions.size(), 10);
+    model.refresh(); // what came while it was read
+    QCOMPARE(model.cellText(count, ResultsModel::LessonColumn), QStringLiteral("Семья"));
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(resets.size(), 1); // the one of setFile
+}
+
+// Another base chosen, or the table closed, while a large file is read: the old reading never
+// reaches the rows, and nothing waits for more than a block of it.
+void TestAnswers::readingBehindIsGivenUp()
+{
+    QTemporaryDir dir;
+    const QString lines = results::filePath(dir.path()), records = answers::filePath(dir.path());
+    writeLargeBase(lines, records, 800);
+    QTemporaryDir small;
+    results::appendResultLine(results::filePath(small.path()), QStringLiteral("05.03.2004,9:07:03,Аня-20  баллов."));
+    answers::appendRecord(answers::filePath(small.path()), fixture::record("05.03.2004", "9:07:03", "Аня", 20, QStringLiteral("Птицы")));
+
+    ResultsModel model;
+    QSignalSpy read(&model, &ResultsModel::answersRead);
+    model.setFile(lines, {}, records);
+    QVERIFY(model.readingAnswers());
+    model.setFile(results::filePath(small.path()), {}, answers::filePath(small.path()));
+    QVERIFY(!model.readingAnswers());
+    QCOMPARE(model.cellText(0, ResultsModel::LessonColumn), QStringLiteral("Птицы"));
+    QTest::qWait(300);
+    QCOMPARE(read.size(), 0);
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.cellText(0, ResultsModel::LessonColumn), QStringLiteral("Птицы"));
+
+    QElapsedTimer gone;
+    gone.start();
+    {
+        ResultsModel closed;
+        closed.setFile(lines, {}, records);
+        QVERIFY(closed.readingAnswers());
+    }
+    QVERIFY2(gone.elapsed() < 2000, qPrintable(QString::number(gone.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(TestAnswers)
