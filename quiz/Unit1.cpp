@@ -107,7 +107,7 @@ void TForm1::setCaption(QLabel *label, const QString &text)
     label->adjustSize();
 }
 
-void TForm1::setVisible(std::initializer_list<QWidget *> widgets, bool visible)
+void TForm1::setControlsVisible(std::initializer_list<QWidget *> widgets, bool visible)
 {
     for (QWidget *w : widgets)
         w->setVisible(visible);
@@ -129,7 +129,7 @@ void TForm1::Button1Click()
     const QString name =
         InputBox(QStringLiteral("Давайте познакомимся !"), QStringLiteral("Как Вас величать ?"), QString(), this);
     setCaption(Label1, QStringLiteral("Укажите каталог занятия:"));
-    setVisible({Label1, Button5, ListBox1, BitBtn5}, true);
+    setControlsVisible({Label1, Button5, ListBox1, BitBtn5}, true);
     m_exercise.load(name, DLB1->Directory());
     if (!lesson::hasMenu(m_exercise.baseDir()))
         return;
@@ -156,7 +156,7 @@ void TForm1::BitBtn5Click()
 // Show task: the selected lesson's answer texts into the task table and the grid.
 void TForm1::Button5Click()
 {
-    setVisible({Button2, Label6}, true);
+    setControlsVisible({Button2, Label6}, true);
     const QList<QListWidgetItem *> selected = ListBox1->selectedItems();
     if (selected.isEmpty())
         throw AppError(QStringLiteral("List index out of bounds (-1)"));
@@ -171,13 +171,13 @@ void TForm1::Button5Click()
             m_exercise.setLessonDir(QString());
             setCaption(Label3, QString());
         }
-        setVisible({Button2, Label6, SG1, BitBtn1}, false);
+        setControlsVisible({Button2, Label6, SG1, BitBtn1}, false);
         return;
     }
     for (int row = 0; row < 7; ++row)
         for (int column = 0; column < 5; ++column)
             SG1->setCells(column, row, m_exercise.taskText()[row * 5 + column + 1]);
-    setVisible({SG1, Button2, BitBtn1}, true);
+    setControlsVisible({SG1, Button2, BitBtn1}, true);
 }
 
 // Begin: the ten questions are drawn.
@@ -186,10 +186,10 @@ void TForm1::BitBtn1Click()
     setCaption(Label1, QStringLiteral("Щёлкнете по кнопке \"Дальше\""));
     Image14->hide();
     Label1->show();
-    setVisible({Label6, DLB1, Button5, Label3, Button1}, false);
-    setVisible({SB1, ProgressBar1, Label2}, true);
+    setControlsVisible({Label6, DLB1, Button5, Label3, Button1}, false);
+    setControlsVisible({SB1, ProgressBar1, Label2}, true);
     m_exercise.begin();
-    setVisible({BitBtn1, BitBtn5}, false);
+    setControlsVisible({BitBtn1, BitBtn5}, false);
     BitBtn2->show();
 }
 
@@ -199,8 +199,8 @@ void TForm1::BitBtn2Click()
     golos(m_exercise.baseFile(QStringLiteral("W.wav")));
     pauseIgnoringInput(m_seams.sleeper, 2000);
     setCaption(Label1, QStringLiteral("ВАШ БАНК:"));
-    setVisible({Label9, Label8, ListBox1}, false);
-    setVisible({Button3, Button4, BitBtn3, BitBtn4}, true);
+    setControlsVisible({Label9, Label8, ListBox1}, false);
+    setControlsVisible({Button3, Button4, BitBtn3, BitBtn4}, true);
     const Exercise::Question question = m_exercise.next();
     if (question.ended) {
         ended();
@@ -265,7 +265,7 @@ void TForm1::ended()
     Button7->show();
     setColour(Label1, QPalette::WindowText, QColor(255, 0, 0));
     setCaption(Label1, score);
-    setVisible({BitBtn2, Button2, Button3, Button4, Button8, BitBtn3, BitBtn4, ProgressBar1}, false);
+    setControlsVisible({BitBtn2, Button2, Button3, Button4, Button8, BitBtn3, BitBtn4, ProgressBar1}, false);
 }
 
 // Exit: the farewell sound is let play, then the program ends.

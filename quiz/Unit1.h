@@ -92,7 +92,7 @@ private:
     void showJudgement(const Exercise::Judgement &judgement);
     void showFolderInLabel3(const QString &path);
     void setCaption(QLabel *label, const QString &text);
-    void setVisible(std::initializer_list<QWidget *> widgets, bool visible);
+    void setControlsVisible(std::initializer_list<QWidget *> widgets, bool visible);
     void catchUpTimeBar();
     void stepTimeBar(int ticks, int speed);
 

@@ -11,9 +11,10 @@ if [ "$step" != test ]; then
   launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   if [ ! -f build-asan/build.ninja ]; then
-    # -O1 and line tables only: what the sanitizers need for their reports (file and line of each
-    # frame); a file compiles in about three quarters of the time -O2 with full debug data takes.
-    cmake -S . -B build-asan -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    # clang, at -O1 with line tables only: what the sanitizers need for their reports (file and
+    # line of each frame). With the sanitizers, clang compiles a test file here in 8 s where gcc
+    # takes 14 s (the fuzz targets are built with it too); the plain build keeps gcc for the package.
+    CXX=clang++ cmake -S . -B build-asan -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DVELGO_SANITIZE=ON >/dev/null
   fi
   cmake --build build-asan -- -j"$(nproc)"

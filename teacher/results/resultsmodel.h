@@ -1,8 +1,7 @@
 // The results file as a table (date, time, pupil, score, and the lesson its answers record names),
-// following both files as they grow, with the exercises left unfinished as rows after the lines.
-// A large answers file is read behind the table: the rows show at once, their lessons when it is
-// read;
-// and the filter the results view puts over it (pupil, date range, lesson, unfinished rows shown
+// following both files as they grow, with the exercises left unfinished as rows after the lines
+// (a large answers file is read behind the table: the rows show at once, their lessons once it is
+// read); and the filter the results view puts over it (pupil, date range, lesson, unfinished rows shown
 // or not) with its sort order.
 #pragma once
 
