@@ -41,16 +41,19 @@ velgo_start_display
 # The sound tests first, timed to tens of milliseconds with nothing else on the machine: on
 # PipeWire with its PulseAudio service (what most distributions run now), with the delay from
 # golos to the first sound heard there, then on a PulseAudio server of our own, which stays for
-# the other tests.
+# the other tests. What a server plays is measured to ten milliseconds; the servers in this
+# virtual machine now and then garble or drop 30-40 ms of what they play (3 of 21 runs of the
+# voice player's test on PipeWire, on a quiet machine as under load, never twice in a row), so a
+# sound test that fails is run once more, and fails the command if it fails again.
 step "sound tests on PipeWire"
 kill -STOP -- -"$sanitize_build" 2>/dev/null || true
 velgo_start_pipewire
-(cd build && ctest --output-on-failure -L audio --timeout 600)
+(cd build && ctest --output-on-failure -L audio --timeout 600 --repeat until-pass:2)
 echo "PipeWire: $(build/bench/golos_latency | tr '\n' ' ')"
 velgo_stop_pipewire
 step "sound tests on PulseAudio"
 velgo_start_pulse
-(cd build && ctest --output-on-failure -L audio --timeout 600)
+(cd build && ctest --output-on-failure -L audio --timeout 600 --repeat until-pass:2)
 
 kill -CONT -- -"$sanitize_build" 2>/dev/null || true
 
