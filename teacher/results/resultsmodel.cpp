@@ -33,11 +33,13 @@ void ResultsModel::setFile(const QString &path, const regional::RegionalSettings
     if (!path.isEmpty()) {
         m_log.refresh();
         const QString found = answersPath.isEmpty() ? QString() : files::findFile(answersPath);
-        if (!found.isEmpty() && QFileInfo(found).size() >= readBehindFrom)
+        if (!found.isEmpty() && QFileInfo(found).size() >= readBehindFrom) {
             startReading(answersPath);
-        else
+        }
+        else {
             m_answers = AnswersLog(answersPath);
-        m_answers.refresh();
+            m_answers.refresh();
+        }
     }
     rejoin(true);
     endResetModel();
@@ -88,7 +90,7 @@ void ResultsModel::takeRead()
         m_answers = m_reading.future().takeResult();
         rejoin(false);
     }
-    else
+    else if (rowCount() > 0)
         emit dataChanged(index(0, LessonColumn), index(rowCount() - 1, LessonColumn));
     emit answersRead();
 }
