@@ -3,7 +3,7 @@
 // writer makes under those settings read back to what was written.
 #include "lessonbase/resultline.h"
 
-#include <QtTest>
+#include <QTest>
 
 using regional::RegionalSettings;
 Q_DECLARE_METATYPE(RegionalSettings)

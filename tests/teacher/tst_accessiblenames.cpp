@@ -9,7 +9,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "teacher/results/resultsmodel.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using answers::SoundState;
 

@@ -3,7 +3,7 @@
 #include "basefixture.h"
 
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 class TestCheckCommand : public QObject
 {

@@ -3,7 +3,7 @@
 #include "basefixture.h"
 #include "teacher/lessons/checker.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

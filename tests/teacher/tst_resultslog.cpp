@@ -7,7 +7,7 @@
 #include "platform/sharedfile.h"
 #include "teacher/results/resultslog.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestResultsLog : public QObject
 {

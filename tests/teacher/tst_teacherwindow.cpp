@@ -27,7 +27,7 @@
 #include <QTableView>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QtTest>
+#include <QTest>
 
 class TestTeacherWindow : public QObject
 {

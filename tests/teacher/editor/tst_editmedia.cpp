@@ -12,7 +12,7 @@
 #include <QImageWriter>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <sndfile.h>
 
