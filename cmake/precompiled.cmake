@@ -5,6 +5,13 @@
 # compiles, so a set holds only what many files include. A set is compiled with the same options
 # and Qt modules as the code that uses it, else the compiler would refuse it; -Winvalid-pch says
 # so in the build log should it ever do.
+
+# clang writes the time into a set it makes, so no two sets are alike and ccache could keep
+# nothing compiled from one; it is told not to.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+endif()
+
 set(velgo_qt_gui_headers
   <QString> <QStringList> <QByteArray> <QList> <QHash> <QObject> <QTimer> <QDateTime>
   <QDir> <QFile> <QFileInfo> <QImage>)

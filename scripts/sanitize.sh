@@ -8,13 +8,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 step=${1:-all}
 if [ "$step" != test ]; then
-  launcher=()
-  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   if [ ! -f build-asan/build.ninja ]; then
     # clang, at -O1 with line tables only: what the sanitizers need for their reports (file and
     # line of each frame). With the sanitizers, clang compiles a test file here in 8 s where gcc
     # takes 14 s (the fuzz targets are built with it too); the plain build keeps gcc for the package.
-    CXX=clang++ cmake -S . -B build-asan -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DVELGO_SANITIZE=ON >/dev/null
   fi
   cmake --build build-asan -- -j"$(nproc)"
