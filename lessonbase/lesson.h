@@ -14,6 +14,14 @@ namespace lesson {
 // answered right, so reading stops after 35.txt.
 inline constexpr int maxTasks = 35;
 
+// The feedback sounds of a base folder: the attention sound (before each question, with a hint,
+// at the end and the farewell, and at the intro's "OK"), the sound of a right answer and of a
+// wrong one.
+inline const QString attentionSound = QStringLiteral("W.wav");
+inline const QString rightSound = QStringLiteral("da.wav");
+inline const QString wrongSound = QStringLiteral("net.wav");
+inline const QStringList feedbackSounds = {attentionSound, rightSound, wrongSound};
+
 // Answer texts by task number 1..maxTasks (index 0 is unused). Entries are only ever overwritten:
 // loading a shorter lesson leaves the higher entries of the one before.
 using TaskTable = std::array<QString, maxTasks + 1>;

@@ -3,9 +3,9 @@
 #include "platform/displaytext.h"
 #include "platform/files.h"
 #include "platform/ioerror.h"
-#include "platform/look.h"
+#include "platform/widgets/look.h"
 #include "platform/pause.h"
-#include "platform/progressbar.h"
+#include "platform/widgets/progressbar.h"
 #include "platform/screen.h"
 #include "quiz/Unit2.h"
 #include "quiz/controls/directorylistbox.h"
@@ -196,7 +196,7 @@ void TForm1::BitBtn1Click()
 // Next: the attention sound, then the next question's sound and picture (or the end).
 void TForm1::BitBtn2Click()
 {
-    golos(m_exercise.baseFile(QStringLiteral("W.wav")));
+    golos(m_exercise.baseFile(lesson::attentionSound));
     pauseIgnoringInput(m_seams.sleeper, 2000);
     setCaption(Label1, QStringLiteral("ВАШ БАНК:"));
     setControlsVisible({Label9, Label8, ListBox1}, false);
@@ -244,7 +244,7 @@ void TForm1::showJudgement(const Exercise::Judgement &judgement)
 // Hint: the answer's text, for five points.
 void TForm1::Button3Click()
 {
-    golos(m_exercise.baseFile(QStringLiteral("W.wav")));
+    golos(m_exercise.baseFile(lesson::attentionSound));
     setCaption(Label8, m_exercise.hint());
     Label8->show();
 }
@@ -260,7 +260,7 @@ void TForm1::ended()
 {
     setCaption(Label2, QStringLiteral("  ...   и напоследок  !"));
     Image14->show();
-    golos(m_exercise.baseFile(QStringLiteral("da.wav")));
+    golos(m_exercise.baseFile(lesson::rightSound));
     const QString score = m_exercise.finish(m_regional);
     Button7->show();
     setColour(Label1, QPalette::WindowText, QColor(255, 0, 0));
@@ -271,7 +271,7 @@ void TForm1::ended()
 // Exit: the farewell sound is let play, then the program ends.
 void TForm1::Button7Click()
 {
-    golos(m_exercise.baseFile(QStringLiteral("W.wav")));
+    golos(m_exercise.baseFile(lesson::attentionSound));
     pauseIgnoringInput(m_seams.sleeper, 3000);
     close();
     QCoreApplication::quit();

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "platform/seams.h"
-#include "platform/ticktimer.h"
+#include "platform/widgets/ticktimer.h"
 #include "quiz/controls/fontdialog.h"
-#include "quiz/exercise.h"
+#include "quiz/exercise/exercise.h"
 
 #include <QWidget>
 

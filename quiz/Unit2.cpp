@@ -1,7 +1,7 @@
 #include "quiz/Unit2.h"
 
-#include "platform/errorbox.h"
-#include "platform/look.h"
+#include "platform/widgets/handlers.h"
+#include "platform/widgets/look.h"
 #include "platform/screen.h"
 #include "quiz/helpgradient.h"
 

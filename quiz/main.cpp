@@ -1,6 +1,6 @@
 // The quiz program: the main window with the real clock, sleep, chance and sound.
 #include "assets/icons/appicon.h"
-#include "platform/velgoapplication.h"
+#include "platform/widgets/velgoapplication.h"
 #include "quiz/Unit1.h"
 #include "sound/realseams.h"
 

@@ -3,12 +3,14 @@
 #include "splash/animationplayer.h"
 #include "splash/clickimage.h"
 
-#include "platform/errorbox.h"
+#include "lessonbase/lesson.h"
+
+#include "platform/widgets/handlers.h"
 #include "platform/files.h"
-#include "platform/look.h"
+#include "platform/widgets/look.h"
 #include "platform/picturefile.h"
 #include "platform/pause.h"
-#include "platform/progressbar.h"
+#include "platform/widgets/progressbar.h"
 #include "platform/screen.h"
 
 #include <QCoreApplication>
@@ -185,7 +187,7 @@ void TForm1::Timer1Timer()
 
 void TForm1::Image1Click()
 {
-    golos(QStringLiteral("W.wav"));
+    golos(lesson::attentionSound);
     pauseIgnoringInput(m_seams.sleeper, 2000);
     // An installed intro is started in the lesson base folder, with the quiz beside it.
     const QString quiz = findQuiz(QCoreApplication::applicationDirPath());

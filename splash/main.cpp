@@ -1,6 +1,6 @@
 // The splash program: the full-screen intro that greets the pupil and starts the quiz.
 #include "assets/icons/appicon.h"
-#include "platform/velgoapplication.h"
+#include "platform/widgets/velgoapplication.h"
 #include "sound/realseams.h"
 #include "splash/Unit1.h"
 

@@ -1,7 +1,7 @@
 // The teacher's program: the window on a base folder (the first argument, else the one opened
 // last time), or with "--check BASE" the lesson checker alone, printing its findings.
-#include "platform/qttexts.h"
-#include "platform/velgoapplication.h"
+#include "platform/widgets/qttexts.h"
+#include "platform/widgets/velgoapplication.h"
 #include "sound/voiceplayer.h"
 #include "teacher/lessons/checkcommand.h"
 #include "teacher/mainwindow.h"

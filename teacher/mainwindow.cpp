@@ -1,6 +1,6 @@
 #include "teacher/mainwindow.h"
 
-#include "platform/dialogs.h"
+#include "platform/widgets/dialogs.h"
 #include "platform/files.h"
 #include "teacher/editor/editorview.h"
 #include "teacher/lessons/checker.h"

@@ -1,6 +1,6 @@
 #include "quiz/controls/fontdialog.h"
 
-#include "platform/qttexts.h"
+#include "platform/widgets/qttexts.h"
 
 #include <QFontDialog>
 #include <QFontInfo>

@@ -1,7 +1,7 @@
 #include "quiz/controls/inputbox.h"
 
-#include "platform/look.h"
-#include "platform/qttexts.h"
+#include "platform/widgets/look.h"
+#include "platform/widgets/qttexts.h"
 #include "platform/screen.h"
 
 #include <QDialog>

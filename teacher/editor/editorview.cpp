@@ -1,6 +1,6 @@
 #include "teacher/editor/editorview.h"
 
-#include "platform/dialogs.h"
+#include "platform/widgets/dialogs.h"
 #include "teacher/editor/mediapanel.h"
 #include "teacher/editor/taskpanel.h"
 #include "teacher/editor/tasks.h"

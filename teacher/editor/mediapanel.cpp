@@ -1,9 +1,9 @@
 #include "teacher/editor/mediapanel.h"
 
 #include "lessonbase/picture.h"
-#include "platform/accessiblenames.h"
-#include "platform/dialogs.h"
-#include "platform/errorbox.h"
+#include "platform/widgets/accessiblenames.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/handlers.h"
 #include "platform/ioerror.h"
 #include "platform/seams.h"
 #include "teacher/editor/editorparts.h"

@@ -1,9 +1,9 @@
 #include "teacher/editor/taskpanel.h"
 
 #include "lessonbase/lesson.h"
-#include "platform/accessiblenames.h"
-#include "platform/dialogs.h"
-#include "platform/errorbox.h"
+#include "platform/widgets/accessiblenames.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/handlers.h"
 #include "teacher/editor/editorparts.h"
 #include "teacher/editor/tasks.h"
 #include "teacher/editor/writable.h"

@@ -3,7 +3,9 @@
 // question; a warning, as the exercise and its result line do not depend on it).
 #pragma once
 
-#include "teacher/lessons/checker.h"
+#include "teacher/lessons/finding.h"
+
+#include <QList>
 
 namespace check {
 

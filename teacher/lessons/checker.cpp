@@ -323,7 +323,7 @@ BaseCheck::BaseCheck(const QString &baseDir)
     }
 
     const QString whenSilent = QStringLiteral("ученик не услышит этот сигнал");
-    for (const QString &name : {QStringLiteral("W.wav"), QStringLiteral("da.wav"), QStringLiteral("net.wav")}) {
+    for (const QString &name : lesson::feedbackSounds) {
         QString found;
         FileState state;
         checkSound(files::joinPath(baseDir, name), name, 0, out, whenSilent, &found, &state);

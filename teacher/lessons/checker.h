@@ -4,26 +4,14 @@
 // and its "--check" mode both use it.
 #pragma once
 
+#include "teacher/lessons/finding.h"
+
 #include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
 namespace check {
-
-enum class Severity { Error, Warning, Information };
-
-struct Finding
-{
-    QString lesson;     // the menu line
-    int lessonRow = -1; // its row in "menu.txt", -1 for the base folder's own files
-    int task = 0;   // 0 when the finding is about no single task
-    Severity severity = Severity::Error;
-    QString problem; // what is wrong, in plain words
-    QString fix;     // what to do about it
-
-    QString text() const { return problem + QLatin1Char(' ') + fix; }
-};
 
 // How usable a task's sound or picture file is.
 enum class FileState { Ok, Missing, Empty, Broken, Large };

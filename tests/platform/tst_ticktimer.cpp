@@ -1,6 +1,6 @@
 // The time bar's timer on the real clock: ticks counted when asked, none for the time a pause
 // holds the thread, and a wake-up only when one is asked for.
-#include "platform/ticktimer.h"
+#include "platform/widgets/ticktimer.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 // regional settings.
 #include "fakes.h"
 #include "lessonbase/resultline.h"
-#include "quiz/exercise.h"
+#include "quiz/exercise/exercise.h"
 
 #include <QSet>
 #include <QTest>

@@ -3,7 +3,7 @@
 // must be. The end and its result line run on real files.
 #include "fakes.h"
 #include "lessonfixture.h"
-#include "quiz/exercise.h"
+#include "quiz/exercise/exercise.h"
 
 #include <QTemporaryDir>
 #include <QTest>

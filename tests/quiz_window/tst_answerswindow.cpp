@@ -5,7 +5,7 @@
 #include "windowfixture.h"
 
 #include "lessonbase/answerrecord.h"
-#include "platform/velgoapplication.h"
+#include "platform/widgets/velgoapplication.h"
 
 #include <QPushButton>
 #include <QTemporaryFile>

@@ -3,8 +3,8 @@
 #include "exercisewindowtest.h"
 #include "queuedinput.h"
 
-#include "platform/progressbar.h"
-#include "platform/velgoapplication.h"
+#include "platform/widgets/progressbar.h"
+#include "platform/widgets/velgoapplication.h"
 #include "quiz/controls/imagebox.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 // box of a failing handler.
 #include "windowfixture.h"
 
-#include "platform/velgoapplication.h"
+#include "platform/widgets/velgoapplication.h"
 #include "platform/screen.h"
 #include "quiz/Unit2.h"
 #include "quiz/controls/directorylistbox.h"

@@ -2,7 +2,7 @@
 // output returns promptly, and nothing fails.
 #include "windowfixture.h"
 
-#include "platform/velgoapplication.h"
+#include "platform/widgets/velgoapplication.h"
 #include "sound/voiceplayer.h"
 
 #include <QElapsedTimer>

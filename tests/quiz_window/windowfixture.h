@@ -4,7 +4,7 @@
 #include "fakes.h"
 #include "lessonfixture.h"
 #include "modal.h"
-#include "platform/dialogs.h"
+#include "platform/widgets/dialogs.h"
 #include "quiz/Unit1.h"
 #include "quiz/controls/listbox.h"
 

@@ -5,7 +5,7 @@
 #include "queuedinput.h"
 
 #include "platform/ioerror.h"
-#include "platform/progressbar.h"
+#include "platform/widgets/progressbar.h"
 #include "splash/Unit1.h"
 #include "splash/animationplayer.h"
 #include "splash/clickimage.h"

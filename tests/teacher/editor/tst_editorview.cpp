@@ -5,7 +5,7 @@
 
 #include "fakes.h"
 #include "lessonbase/lesson.h"
-#include "platform/dialogs.h"
+#include "platform/widgets/dialogs.h"
 #include "platform/textfile.h"
 
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "quiz/answersheet.h"
+#include "quiz/exercise/answersheet.h"
 
 #include <QCoreApplication>
 #include <QSysInfo>

@@ -1,16 +1,9 @@
-#include "platform/velgoapplication.h"
+#include "platform/widgets/velgoapplication.h"
 
-#include "platform/errorbox.h"
+#include "platform/widgets/errorbox.h"
+#include "platform/widgets/handlers.h"
 
 #include <malloc.h>
-
-namespace {
-QString &applicationTitle()
-{
-    static QString title;
-    return title;
-}
-} // namespace
 
 VelgoApplication::VelgoApplication(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -24,12 +17,12 @@ void VelgoApplication::keepLargeBlocksApart()
 
 void VelgoApplication::setTitle(const QString &title)
 {
-    applicationTitle() = title;
+    setErrorBoxTitle(title);
 }
 
 QString VelgoApplication::title()
 {
-    return applicationTitle();
+    return errorBoxTitle();
 }
 
 bool VelgoApplication::notify(QObject *receiver, QEvent *event)

@@ -1,6 +1,6 @@
-#include "platform/dialogs.h"
+#include "platform/widgets/dialogs.h"
 
-#include "platform/errorbox.h"
+#include "platform/widgets/errorbox.h"
 
 #include <QFileDialog>
 #include <QInputDialog>

@@ -7,7 +7,7 @@
 #include "lessonfixture.h"
 #include "platform/displaytext.h"
 #include "platform/ioerror.h"
-#include "quiz/exercise.h"
+#include "quiz/exercise/exercise.h"
 
 #include <QCoreApplication>
 #include <QSysInfo>
@@ -302,4 +302,4 @@ void TestAnswers::longLessonStaysSmall()
 }
 
 QTEST_GUILESS_MAIN(TestAnswers)
-#include "tst_answers.moc"
+#include "tst_answersheet.moc"

@@ -1,4 +1,4 @@
-#include "quiz/exercise.h"
+#include "quiz/exercise/exercise.h"
 
 #include "lessonbase/resultline.h"
 #include "platform/displaytext.h"
@@ -106,7 +106,7 @@ Exercise::Judgement Exercise::judge(int cell)
     // The numbers are compared as texts, as the expected one is kept: before the first question
     // nothing equals it.
     j.right = m_taskNo == QString::number(cell);
-    j.sound = baseFile(j.right ? QStringLiteral("da.wav") : QStringLiteral("net.wav"));
+    j.sound = baseFile(j.right ? lesson::rightSound : lesson::wrongSound);
     m_bank += j.right ? exercise::rightStep : exercise::wrongStep;
     m_sheet.choice(m_clock.now(), cell, j.right);
     if (m_questionNo >= 1 && m_questionNo <= 10)

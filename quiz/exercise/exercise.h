@@ -6,7 +6,7 @@
 #include "lessonbase/lesson.h"
 #include "lessonbase/regional.h"
 #include "platform/seams.h"
-#include "quiz/answersheet.h"
+#include "quiz/exercise/answersheet.h"
 
 #include <QDateTime>
 #include <QString>
@@ -64,7 +64,7 @@ public:
     struct Judgement
     {
         bool right = false;
-        QString sound; // "da.wav" or "net.wav" in the base folder
+        QString sound; // the right or the wrong sound of the base folder
         int heart = 0; // the question (1..10) whose heart shows (right) or hides (wrong); 0 none
         QString caption; // "МОЛОДЕЦ !" or "ВНИМАТЕЛЬНЕЙ !"; empty right after the end
     };

@@ -1,4 +1,4 @@
-#include "platform/accessiblenames.h"
+#include "platform/widgets/accessiblenames.h"
 
 #include <QAbstractButton>
 

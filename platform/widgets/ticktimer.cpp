@@ -1,4 +1,4 @@
-#include "platform/ticktimer.h"
+#include "platform/widgets/ticktimer.h"
 
 #include <algorithm>
 

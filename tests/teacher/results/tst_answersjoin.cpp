@@ -382,4 +382,4 @@ void TestAnswers::readingBehindIsGivenUp()
 }
 
 QTEST_GUILESS_MAIN(TestAnswers)
-#include "tst_answers.moc"
+#include "tst_answersjoin.moc"

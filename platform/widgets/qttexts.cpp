@@ -1,4 +1,4 @@
-#include "platform/qttexts.h"
+#include "platform/widgets/qttexts.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
