@@ -1,6 +1,6 @@
 #include "quiz/controls/imagebox.h"
 
-#include "lessonbase/picture.h"
+#include "lessonbase/questionpicture.h"
 
 #include <QPainter>
 

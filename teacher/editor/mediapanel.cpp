@@ -1,13 +1,13 @@
 #include "teacher/editor/mediapanel.h"
 
-#include "lessonbase/picture.h"
+#include "lessonbase/questionpicture.h"
 #include "platform/widgets/accessiblenames.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/handlers.h"
 #include "platform/ioerror.h"
 #include "platform/seams.h"
 #include "teacher/editor/editorparts.h"
-#include "teacher/editor/picture.h"
+#include "teacher/editor/pictureimport.h"
 #include "teacher/editor/sound.h"
 #include "teacher/editor/tasks.h"
 

@@ -194,8 +194,7 @@ void TaskPanel::newTask()
     if (!m_tasks)
         return;
     if (m_tasks->count() >= lesson::maxTasks) {
-        dialogs::inform(m_page, QStringLiteral("Новое задание"),
-                        QStringLiteral("В занятии уже %1 заданий: больше в таблице не помещается.").arg(lesson::maxTasks));
+        dialogs::inform(m_page, QStringLiteral("Новое задание"), edit::LessonTasks::fullMessage());
         return;
     }
     {

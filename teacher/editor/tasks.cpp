@@ -73,6 +73,11 @@ void LessonTasks::checkTask(int task) const
         throw AppError(QStringLiteral("Задания %1 в этом занятии нет.").arg(task));
 }
 
+QString LessonTasks::fullMessage()
+{
+    return QStringLiteral("В занятии уже %1 заданий: больше в таблице не помещается.").arg(lesson::maxTasks);
+}
+
 QStringList LessonTasks::normalise(const QStringList &lines)
 {
     QStringList out = lines;
@@ -103,7 +108,7 @@ int LessonTasks::addTask(const QStringList &lines, const QByteArray &wav, const 
     const QStringList text = normalise(lines);
     const int task = count() + 1;
     if (task > lesson::maxTasks)
-        throw AppError(QStringLiteral("В занятии уже %1 заданий: больше в таблице не помещается.").arg(lesson::maxTasks));
+        throw AppError(fullMessage());
     // Files a deleted task may have left under this number would join the new one.
     const QByteArray parts[] = {wav, bmp};
     for (int i = 0; i < 2; ++i) {

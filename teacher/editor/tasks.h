@@ -30,6 +30,9 @@ public:
     QString soundFile(int task) const;
     QString pictureFile(int task) const;
 
+    // The message that refuses a task beyond the grid's last cell.
+    static QString fullMessage();
+
     // Lines typed by the teacher made ready to write: trailing blank lines go, the last line
     // left is the answer. Throws AppError when there is no answer or a character cannot be held.
     static QStringList normalise(const QStringList &lines);

@@ -3,7 +3,7 @@
 
 #include "lessonbase/encoding.h"
 #include "lessonbase/lesson.h"
-#include "lessonbase/picture.h"
+#include "lessonbase/questionpicture.h"
 #include "platform/files.h"
 #include "platform/ioerror.h"
 #include "platform/textfile.h"

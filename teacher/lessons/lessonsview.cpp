@@ -1,6 +1,6 @@
 #include "teacher/lessons/lessonsview.h"
 
-#include "lessonbase/picture.h"
+#include "lessonbase/questionpicture.h"
 #include "platform/ioerror.h"
 #include "teacher/lessons/lessonlist.h"
 #include "teacher/lessons/severitystyle.h"

@@ -1,4 +1,4 @@
-#include "lessonbase/picture.h"
+#include "lessonbase/questionpicture.h"
 
 #include "platform/bitmapfile.h"
 #include "platform/files.h"

@@ -1,6 +1,6 @@
-#include "teacher/editor/picture.h"
+#include "teacher/editor/pictureimport.h"
 
-#include "lessonbase/picture.h"
+#include "lessonbase/questionpicture.h"
 #include "platform/ioerror.h"
 
 #include <QBuffer>
