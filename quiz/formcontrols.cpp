@@ -32,14 +32,21 @@ void place(QWidget *w, int x, int y, int width, int height)
     w->setGeometry(screen::scaledRect(x, y, width, height));
 }
 
-// A label sized to its text, as the designer's auto-sized labels are.
-QLabel *label(QWidget *parent, const QString &caption, int x, int y, const QFont &font, const QColor &colour = {})
+// A label at its design place, in its font and colour, not yet sized.
+QLabel *placedLabel(QWidget *parent, const QString &caption, int x, int y, const QFont &font, const QColor &colour)
 {
     auto *l = new QLabel(caption, parent);
     l->setFont(font);
     if (colour.isValid())
         setColour(l, QPalette::WindowText, colour);
     l->move(screen::scaled(x), screen::scaled(y));
+    return l;
+}
+
+// A label sized to its text, as the designer's auto-sized labels are.
+QLabel *label(QWidget *parent, const QString &caption, int x, int y, const QFont &font, const QColor &colour = {})
+{
+    QLabel *l = placedLabel(parent, caption, x, y, font, colour);
     l->adjustSize();
     return l;
 }
@@ -66,11 +73,7 @@ protected:
 // A label hidden at start, sized to its text when it first shows.
 QLabel *hiddenLabel(QWidget *parent, const QString &caption, int x, int y, const QFont &font, const QColor &colour = {})
 {
-    auto *l = new QLabel(caption, parent);
-    l->setFont(font);
-    if (colour.isValid())
-        setColour(l, QPalette::WindowText, colour);
-    l->move(screen::scaled(x), screen::scaled(y));
+    QLabel *l = placedLabel(parent, caption, x, y, font, colour);
     l->hide();
     l->installEventFilter(new SizeOnFirstShow(l));
     return l;
