@@ -10,6 +10,8 @@ packages=(
   # but does not pull them in), Qt's own dialog texts in Russian, pdftotext for its PDF test
   qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n poppler-utils
   libpulse-dev libsndfile1-dev libsdl2-dev libespeak-ng-dev
+  # the loudness meter the teacher's program levels and checks questions with
+  libebur128-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils openbox
   # the end-to-end test of the answers record reads it field by field
   jq

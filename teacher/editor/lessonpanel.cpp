@@ -6,10 +6,12 @@
 #include "platform/widgets/handlers.h"
 #include "platform/files.h"
 #include "teacher/editor/editorparts.h"
+#include "teacher/editor/lessonlevel.h"
 #include "teacher/editor/menu.h"
 #include "teacher/editor/tasks.h"
 #include "teacher/editor/writable.h"
 
+#include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,10 +31,11 @@ LessonPanel::LessonPanel(QWidget *parent) : QGroupBox(QStringLiteral("Занят
     auto *up = edit::button(QStringLiteral("Выше"), "lessonUp", this);
     auto *down = edit::button(QStringLiteral("Ниже"), "lessonDown", this);
     auto *remove = edit::button(QStringLiteral("Удалить в корзину"), "removeLesson", this);
-    for (QPushButton *b : {create, rename, up, down, remove})
+    auto *level = edit::button(QStringLiteral("Выровнять громкость"), "levelLoudness", this);
+    for (QPushButton *b : {create, rename, up, down, remove, level})
         column->addWidget(b);
-    nameInContext(QStringLiteral("Занятие"), {create, rename, up, down, remove});
-    m_needLesson = {rename, up, down, remove};
+    nameInContext(QStringLiteral("Занятие"), {create, rename, up, down, remove, level});
+    m_needLesson = {rename, up, down, remove, level};
     m_findings = new QListWidget(this);
     m_findings->setObjectName(QStringLiteral("findings"));
     m_findings->setWordWrap(true);
@@ -46,6 +49,7 @@ LessonPanel::LessonPanel(QWidget *parent) : QGroupBox(QStringLiteral("Занят
     connect(up, &QPushButton::clicked, this, [this] { moveLesson(-1); });
     connect(down, &QPushButton::clicked, this, [this] { moveLesson(1); });
     connect(remove, &QPushButton::clicked, this, &LessonPanel::removeLesson);
+    connect(level, &QPushButton::clicked, this, &LessonPanel::levelLoudness);
     refresh(-1);
 }
 
@@ -110,6 +114,25 @@ void LessonPanel::showFindings()
         return;
     const QStringList found = m_findingsSource(m_base, m_menu->lines().value(row));
     m_findings->addItems(found.isEmpty() ? QStringList{QStringLiteral("Замечаний нет.")} : found);
+}
+
+// Every question of the chosen lesson brought to one loudness, each file written whole.
+void LessonPanel::levelLoudness()
+{
+    const int row = currentLesson();
+    const QString line = m_menu && row >= 0 ? m_menu->lines().value(row) : QString();
+    const QString folder = line.isEmpty() ? QString() : files::findFolder(lesson::lessonFolder(m_base, line));
+    if (folder.isEmpty())
+        return;
+    edit::LessonTasks tasks(folder);
+    edit::LessonLevelling done;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool finished = runHandler([&] { done = edit::levelLessonSounds(tasks); });
+    QApplication::restoreOverrideCursor();
+    if (finished)
+        dialogs::inform(this, QStringLiteral("Выровнять громкость"), done.summary());
+    // A write that failed half-way may have changed some sounds already.
+    finishStep(!finished || !done.sounds.isEmpty(), row);
 }
 
 void LessonPanel::finishStep(bool done, int select)

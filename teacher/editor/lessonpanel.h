@@ -1,5 +1,5 @@
-// The editor page's lesson column: the lessons of menu.txt (new, rename, up, down, to the bin)
-// and the checker's findings for the chosen one.
+// The editor page's lesson column: the lessons of menu.txt (new, rename, up, down, to the bin,
+// every question brought to one loudness) and the checker's findings for the chosen one.
 #pragma once
 
 #include <QGroupBox>
@@ -47,6 +47,7 @@ private:
     void renameLesson();
     void moveLesson(int by);
     void removeLesson();
+    void levelLoudness();
     QString askLessonName(const QString &title, const QString &start);
     void finishStep(bool done, int select);
 

@@ -7,6 +7,7 @@
 #include "platform/ioerror.h"
 #include "platform/seams.h"
 #include "teacher/editor/editorparts.h"
+#include "teacher/editor/loudness.h"
 #include "teacher/editor/pictureimport.h"
 #include "teacher/editor/sound.h"
 #include "teacher/editor/tasks.h"
@@ -161,8 +162,8 @@ void MediaPanel::toggleRecording()
         m_soundInfo->setText(QStringLiteral("Ничего не записалось: микрофон молчал. Звук не изменён."));
         return;
     }
-    saveSound(edit::toWav(sound));
-    m_soundInfo->setText(QStringLiteral("Записано %1 с").arg(sound.seconds(), 0, 'f', 1));
+    if (saveSound(sound))
+        m_soundInfo->setText(QStringLiteral("Записано %1 с").arg(sound.seconds(), 0, 'f', 1));
 }
 
 void MediaPanel::playSound()
@@ -180,7 +181,7 @@ void MediaPanel::importSound()
         return;
     edit::MonoSound sound;
     if (runHandler([&] { sound = edit::importSound(path); }))
-        saveSound(edit::toWav(sound));
+        saveSound(sound);
 }
 
 void MediaPanel::speakText()
@@ -198,14 +199,22 @@ void MediaPanel::speakText()
     });
     QApplication::restoreOverrideCursor();
     if (spoken)
-        saveSound(edit::toWav(sound));
+        saveSound(sound);
 }
 
-void MediaPanel::saveSound(const QByteArray &wav)
+bool MediaPanel::saveSound(const edit::MonoSound &sound)
 {
+    // Every question goes to the lesson at one loudness, whichever way it was made.
+    edit::MonoSound levelled;
+    if (!runHandler([&] { levelled = edit::levelQuestion(sound); }))
+        return false;
+    if (const QString note = edit::levellingNote(); !note.isEmpty())
+        dialogs::inform(this, soundSubject, note);
     // The page reads the task again when told, and this panel with it.
-    if (runHandler([&] { m_tasks->setSound(m_task, wav); }))
-        emit changed();
+    if (!runHandler([&] { m_tasks->setSound(m_task, edit::toWav(levelled)); }))
+        return false;
+    emit changed();
+    return true;
 }
 
 void MediaPanel::savePicture(const QImage &image)

@@ -47,7 +47,7 @@ private:
     void speakText();
     void importPicture();
     void pastePicture();
-    void saveSound(const QByteArray &wav);
+    bool saveSound(const edit::MonoSound &sound);
     void savePicture(const QImage &image);
 
     SoundOutput &m_sound;

@@ -1,6 +1,7 @@
 #include "teacher/editor/recorder.h"
 
 #include "platform/ioerror.h"
+#include "teacher/editor/loudness.h"
 
 #include <SDL.h>
 

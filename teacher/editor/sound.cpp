@@ -56,19 +56,6 @@ QByteArray toWav(const MonoSound &sound)
     return out;
 }
 
-MonoSound trimSilence(const MonoSound &sound, int threshold, int marginMs)
-{
-    const auto loud = [threshold](qint16 s) { return std::abs(int(s)) >= threshold; };
-    const auto first = std::find_if(sound.samples.begin(), sound.samples.end(), loud);
-    if (first == sound.samples.end())
-        return MonoSound{sound.rate, {}};
-    const auto last = std::find_if(sound.samples.rbegin(), sound.samples.rend(), loud);
-    const qsizetype margin = qsizetype(sound.rate) * marginMs / 1000;
-    const qsizetype begin = std::max<qsizetype>(0, (first - sound.samples.begin()) - margin);
-    const qsizetype end = std::min<qsizetype>(sound.samples.size(), (sound.samples.rend() - last) + margin);
-    return MonoSound{sound.rate, sound.samples.mid(begin, end - begin)};
-}
-
 MonoSound importSound(const QString &path)
 {
     QString why;

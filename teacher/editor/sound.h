@@ -1,6 +1,6 @@
 // A question's sound as the editor holds it: mono 16-bit samples at a rate, written as the PCM
 // WAV the quiz plays. Made by importing a sound file (WAV, FLAC, Ogg Vorbis, MP3), by speaking
-// a text, or by recording (recorder.h).
+// a text, or by recording (recorder.h); trimmed and levelled before it is saved (loudness.h).
 #pragma once
 
 #include <QByteArray>
@@ -21,10 +21,6 @@ struct MonoSound
 
 // A RIFF WAVE file: PCM, one channel, 16 bits.
 QByteArray toWav(const MonoSound &sound);
-
-// Leading and trailing stretches quieter than `threshold` (of 32767) cut off, keeping `marginMs`
-// of quiet at each end so the first syllable is not clipped. All quiet gives an empty sound.
-MonoSound trimSilence(const MonoSound &sound, int threshold = 600, int marginMs = 60);
 
 // Reads a sound file of any layout the sound-file reader knows (PCM or float WAV, FLAC, Ogg
 // Vorbis, MP3), channels mixed down to one. Throws AppError with a message for the teacher when

@@ -3,6 +3,7 @@
 #include "teacher/editor/sound.h"
 
 #include "platform/ioerror.h"
+#include "teacher/editor/loudness.h"
 
 #include <espeak-ng/speak_lib.h>
 

@@ -1,5 +1,6 @@
 #include "teacher/lessons/checker.h"
 #include "teacher/lessons/appendedfiles.h"
+#include "teacher/lessons/loudnessfindings.h"
 
 #include "lessonbase/encoding.h"
 #include "lessonbase/lesson.h"
@@ -7,7 +8,7 @@
 #include "platform/files.h"
 #include "platform/ioerror.h"
 #include "platform/textfile.h"
-#include "sound/playable.h"
+#include "sound/wavdecoder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -90,8 +91,9 @@ QStringList readText(const QString &path, const QString &shownName, int task, Fi
     return lines;
 }
 
-// A sound the quiz plays: missing, empty or not decodable.
-FileState soundState(const QString &path, QString *found)
+// A sound the quiz plays: missing, empty or not decodable; decoded as the quiz's player decodes
+// it (kept in `decoded` when asked for).
+FileState soundState(const QString &path, QString *found, std::optional<wav::Sound> *decoded)
 {
     *found = files::findFile(path);
     if (found->isEmpty()) {
@@ -100,7 +102,12 @@ FileState soundState(const QString &path, QString *found)
     }
     if (QFileInfo(*found).size() == 0)
         return FileState::Empty;
-    return soundIsPlayable(*found) ? FileState::Ok : FileState::Broken;
+    std::optional<wav::Sound> sound = wav::decode(*found);
+    if (!sound || sound->samples.isEmpty())
+        return FileState::Broken;
+    if (decoded)
+        *decoded = std::move(sound);
+    return FileState::Ok;
 }
 
 FileState pictureState(const QString &path, QString *found, QSize *size)
@@ -121,9 +128,9 @@ FileState pictureState(const QString &path, QString *found, QSize *size)
 }
 
 void checkSound(const QString &path, const QString &name, int task, Findings &out, const QString &whenSilent,
-                QString *found, FileState *state)
+                QString *found, FileState *state, std::optional<wav::Sound> *decoded = nullptr)
 {
-    *state = soundState(path, found);
+    *state = soundState(path, found, decoded);
     switch (*state) {
     case FileState::Missing:
         out.add(Severity::Error, task, QStringLiteral("Нет файла %1: %2.").arg(name, whenSilent),
@@ -192,7 +199,25 @@ void checkAnswers(const QList<TaskInfo> &tasks, Findings &out)
     }
 }
 
-TaskInfo checkTask(const QString &folder, int n, const QString &answer, Findings &out)
+// What the lesson's questions sound like, as far as the loudness meter could tell.
+struct Measured
+{
+    QList<QuestionSound> sounds;
+    QString meterMissing;
+};
+
+void measure(int task, const wav::Sound &sound, Measured &measured)
+{
+    if (!measured.meterMissing.isEmpty())
+        return;
+    try {
+        measured.sounds.append({task, edit::measureLoudness(edit::monoSound(sound), edit::PeakMeasure::Quick)});
+    } catch (const AppError &e) {
+        measured.meterMissing = e.message();
+    }
+}
+
+TaskInfo checkTask(const QString &folder, int n, const QString &answer, Findings &out, Measured &measured)
 {
     TaskInfo task;
     task.number = n;
@@ -214,8 +239,11 @@ TaskInfo checkTask(const QString &folder, int n, const QString &answer, Findings
     }
 
     const QString wav = QString::number(n) + QStringLiteral(".wav");
+    std::optional<wav::Sound> sound;
     checkSound(lesson::taskFile(folder, n, QStringLiteral(".wav")), wav, n, out, QStringLiteral("вопрос не прозвучит"),
-               &task.soundPath, &task.sound);
+               &task.soundPath, &task.sound, &sound);
+    if (sound)
+        measure(n, *sound, measured);
 
     const QString bmp = QString::number(n) + QStringLiteral(".bmp");
     task.picture = pictureState(lesson::taskFile(folder, n, QStringLiteral(".bmp")), &task.picturePath, &task.pictureSize);
@@ -293,8 +321,13 @@ LessonInfo checkLesson(const QString &baseDir, const QString &menuLine)
                 QStringLiteral("Задания нумеруются с 1: 1.txt, 2.txt, …"));
         return info;
     }
+    Measured measured;
     for (int n = 1; n <= count; ++n)
-        info.tasks.append(checkTask(info.folder, n, table[n], out));
+        info.tasks.append(checkTask(info.folder, n, table[n], out, measured));
+    if (measured.meterMissing.isEmpty())
+        out.list += loudnessFindings(menuLine, measured.sounds);
+    else
+        out.list.append(loudnessNotMeasured(menuLine, measured.meterMissing));
     checkNumbering(info.folder, count, out);
     checkAnswers(info.tasks, out);
     if (count < questionsPerExercise)

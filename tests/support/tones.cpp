@@ -6,6 +6,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -51,6 +52,37 @@ QByteArray toneWav(int hz, int ms)
     put32(out, frames * 2);
     for (quint32 i = 0; i < frames; ++i)
         put16(out, quint16(qint16(std::lround(16383 * std::sin(2 * std::numbers::pi * hz * i / kRate)))));
+    return out;
+}
+
+QVector<qint16> toneSamples(int hz, int ms, double amplitude, int rate)
+{
+    QVector<qint16> out(qsizetype(qint64(rate) * ms / 1000));
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const double v = amplitude * 32767 * std::sin(2 * std::numbers::pi * hz * double(i) / rate);
+        out[i] = qint16(std::clamp(std::lround(v), -32767L, 32767L));
+    }
+    return out;
+}
+
+QByteArray monoWav(const QVector<qint16> &samples, int rate)
+{
+    const auto bytes = quint32(samples.size() * 2);
+    QByteArray out;
+    out.append("RIFF");
+    put32(out, 36 + bytes);
+    out.append("WAVEfmt ");
+    put32(out, 16);
+    put16(out, 1); // PCM
+    put16(out, 1);
+    put32(out, quint32(rate));
+    put32(out, quint32(rate) * 2);
+    put16(out, 2);
+    put16(out, 16);
+    out.append("data");
+    put32(out, bytes);
+    for (qint16 s : samples)
+        put16(out, quint16(s));
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QVector>
 
 namespace tones {
 
@@ -13,6 +14,11 @@ constexpr int kRate = 44100;
 // A 16-bit mono sine tone at half of full scale.
 QByteArray toneWav(int hz, int ms);
 bool writeFile(const QString &path, const QByteArray &bytes);
+// A sine tone's samples at `amplitude` of full scale; above 1 the wave is cut flat at full scale,
+// as an overdriven microphone does.
+QVector<qint16> toneSamples(int hz, int ms, double amplitude, int rate = kRate);
+// Samples as a 16-bit mono PCM WAV file.
+QByteArray monoWav(const QVector<qint16> &samples, int rate = kRate);
 // A 440 Hz tone at half of full scale in each of `channels`, written through libsndfile in
 // `format` (SF_FORMAT_WAV | SF_FORMAT_PCM_16, SF_FORMAT_FLAC | ..., and so on).
 bool writeToneFile(const QString &path, int format, int rate, int channels, double seconds);

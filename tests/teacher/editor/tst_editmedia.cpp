@@ -1,5 +1,6 @@
 // Sounds and pictures made ready for the quiz: sound files of each format the test writes
 // itself, speech, and pictures of each format, read back as the quiz would play and show them.
+#include "teacher/editor/loudness.h"
 #include "teacher/editor/pictureimport.h"
 #include "teacher/editor/sound.h"
 
@@ -125,7 +126,7 @@ void TestEditMedia::silenceTrimmed()
     MonoSound sound{1000, QVector<qint16>(3000, 5)};
     for (int i = 1000; i < 1500; ++i)
         sound.samples[i] = (i % 2) ? 8000 : -8000;
-    const MonoSound trimmed = trimSilence(sound, 600, 60);
+    const MonoSound trimmed = trimSilence(sound, 60);
     // The loud half second and 60 ms of quiet on each side.
     QCOMPARE(trimmed.samples.size(), 500 + 2 * 60);
     QCOMPARE(trimmed.samples.at(60), qint16(-8000));

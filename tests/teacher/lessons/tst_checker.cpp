@@ -1,10 +1,12 @@
 // The lesson checker on base folders built here, each broken in one place: exactly the expected
 // findings (severity, lesson, task, a word of the text), and none at all for the clean one.
 #include "basefixture.h"
+#include "teacher/editor/ebur128lib.h"
 #include "teacher/lessons/checker.h"
 
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 
 using Change = std::function<void(const QString &base)>;
@@ -31,6 +33,23 @@ QString place(const check::Finding &f)
                                           f.task > 0 ? QString::number(f.task) : QStringLiteral("-"));
 }
 
+// The clean lesson's questions are 60 ms of tone at half of full scale; five are spoilt: 2 far
+// too quiet, 3 with a stretch driven into the ceiling, 4 silent, 5 after 2 s of silence, 6 six
+// seconds long.
+void plantSoundFaults(const QString &base)
+{
+    const auto task = [&base](int n) { return in(base, QStringLiteral("Урок/%1.wav").arg(n)); };
+    const QVector<qint16> usual = tones::toneSamples(440, 60, 0.5);
+    QVector<qint16> clipped = usual;
+    const QVector<qint16> overdriven = tones::toneSamples(440, 10, 2.0);
+    std::copy(overdriven.begin(), overdriven.end(), clipped.begin() + clipped.size() / 3);
+    fixture::writeBytes(task(2), tones::monoWav(tones::toneSamples(440, 60, 0.5 / std::pow(10.0, 1.5))));
+    fixture::writeBytes(task(3), tones::monoWav(clipped));
+    fixture::writeBytes(task(4), tones::monoWav(QVector<qint16>(usual.size(), 0)));
+    fixture::writeBytes(task(5), tones::monoWav(QVector<qint16>(tones::kRate * 2, 0) + usual));
+    fixture::writeBytes(task(6), tones::monoWav(tones::toneSamples(440, 6000, 0.5)));
+}
+
 } // namespace
 
 class TestChecker : public QObject
@@ -40,6 +59,8 @@ private slots:
     void findings_data();
     void findings();
     void lessonTableShowsWhatThePupilGets();
+    void soundFixesSayWhatToPress();
+    void soundUncheckedWithoutTheMeter();
 };
 
 void TestChecker::findings_data()
@@ -125,6 +146,12 @@ void TestChecker::findings_data()
             for (const char *ext : {".txt", ".wav", ".bmp"})
                 removeFile(task(base, QString::number(n) + QLatin1String(ext)));
     }) << QStringList{QStringLiteral("I|Урок|-"), QStringLiteral("8 заданий")};
+    QTest::newRow("one fault of sound in each of five questions") << Change(plantSoundFaults)
+        << QStringList{QStringLiteral("W|Урок|2"), QStringLiteral("тише остальных вопросов занятия (на 30 дБ)"),
+                       QStringLiteral("W|Урок|3"), QStringLiteral("искажён"),
+                       QStringLiteral("W|Урок|4"), QStringLiteral("одна тишина"),
+                       QStringLiteral("W|Урок|5"), QStringLiteral("только через 2,0 с тишины"),
+                       QStringLiteral("W|Урок|6"), QStringLiteral("длится 6,0 с")};
     Q_UNUSED(lesson);
 }
 
@@ -167,6 +194,39 @@ void TestChecker::lessonTableShowsWhatThePupilGets()
     QCOMPARE(info.tasks.at(2).sound, check::FileState::Missing);
     QCOMPARE(info.tasks.at(0).picture, check::FileState::Ok);
     QCOMPARE(info.tasks.at(0).pictureSize, QSize(40, 30));
+}
+
+// Each fix of a question's sound names what the teacher presses, in the program's words.
+void TestChecker::soundFixesSayWhatToPress()
+{
+    QTemporaryDir dir;
+    fixture::writeCleanBase(dir.path());
+    plantSoundFaults(dir.path());
+    const QString level = QStringLiteral("«Выровнять громкость»");
+    const QString record = QStringLiteral("«Записать»");
+    const QMap<int, QString> pressed{{2, level}, {3, record}, {4, record}, {5, level}, {6, record}};
+    const QList<check::Finding> found = check::checkLesson(dir.path(), QStringLiteral("Урок")).findings;
+    QCOMPARE(found.size(), pressed.size());
+    for (const check::Finding &f : found) {
+        QVERIFY2(f.fix.contains(pressed.value(f.task)) && f.fix.contains(QStringLiteral("«Правка занятий»")), qPrintable(f.fix));
+        QVERIFY2(!f.text().contains(QStringLiteral(".wav")), qPrintable(f.text()));
+    }
+    // A new sound: any of the three ways of making one.
+    QVERIFY(found.at(2).fix.contains(QStringLiteral("«Из файла...»")) && found.at(2).fix.contains(QStringLiteral("«Озвучить текст»")));
+}
+
+// Without libebur128 the lesson is checked all the same, and says once that its sound was not.
+void TestChecker::soundUncheckedWithoutTheMeter()
+{
+    QTemporaryDir dir;
+    fixture::writeCleanBase(dir.path());
+    plantSoundFaults(dir.path());
+    setEbur128LibraryFile(QStringLiteral("/nonexistent/libebur128.so.1"));
+    const QList<check::Finding> found = check::checkLesson(dir.path(), QStringLiteral("Урок")).findings;
+    setEbur128LibraryFile(QString());
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.first().severity, check::Severity::Information);
+    QVERIFY2(found.first().text().contains(QStringLiteral("libebur128-1")), qPrintable(found.first().text()));
 }
 
 QTEST_GUILESS_MAIN(TestChecker)
