@@ -30,7 +30,7 @@ QString LessonLevelling::summary() const
     if (sounds.isEmpty() && leftAlone.isEmpty())
         parts.append(QStringLiteral("Все вопросы уже одной громкости: ничего не изменено."));
     else
-        parts.append(QStringLiteral("Громкость выровнена у %1 вопросов, у %2 уже была такой.").arg(sounds.size()).arg(alreadyLevel));
+        parts.append(QStringLiteral("Громкость выровнена. Изменено вопросов: %1, уже были нужной громкости: %2.").arg(sounds.size()).arg(alreadyLevel));
     for (const LeftAlone &left : leftAlone)
         parts.append(QStringLiteral("Задание %1 не изменено. %2").arg(left.task).arg(left.why));
     return parts.join(QLatin1Char('\n'));

@@ -33,6 +33,9 @@ constexpr int releaseMs = 80;
 // Levelling stops once within this of the target; the measurement itself is good to 0.1 LU.
 constexpr double closeEnoughLu = 0.1;
 constexpr int levellingRounds = 8;
+// Flat tops lower than this (-30 dB of full scale) are not looked for: a faint sound's few
+// sample values repeat by themselves.
+constexpr int flatTopsFrom = 1036;
 
 double decibels(double ratio)
 {
@@ -42,6 +45,11 @@ double decibels(double ratio)
 double ratioOf(double db)
 {
     return std::pow(10.0, db / 20.0);
+}
+
+AppError silenceRefused()
+{
+    return AppError(QStringLiteral("В звуке одна тишина: выравнивать нечего. У задания остался прежний звук."));
 }
 
 QString meterMissing()
@@ -110,13 +118,16 @@ int milliseconds(qsizetype samples, int rate)
     return rate > 0 ? int(qint64(samples) * 1000 / rate) : 0;
 }
 
-int clippedRuns(const QVector<qint16> &s)
+// Stretches of three samples or more in a row at the sound's own peak: a wave cut flat, at full
+// scale where it was clipped, or lower when the clipped sound was made quieter since (levelling
+// it does not smooth the flattened tops out). A single sample at the peak is just a peak.
+int clippedRuns(const QVector<qint16> &s, int peak)
 {
+    if (peak < flatTopsFrom)
+        return 0;
     int runs = 0, length = 0;
     for (qint16 v : s) {
-        length = (v >= 32767 || v <= -32767) ? length + 1 : 0;
-        // A single sample at full scale may be a peak that just fits; three in a row is a
-        // flattened wave.
+        length = std::abs(int(v)) >= peak - 1 ? length + 1 : 0;
         if (length == 3)
             ++runs;
     }
@@ -233,7 +244,7 @@ Loudness measureLoudness(const MonoSound &sound, PeakMeasure peaks)
     for (qint16 v : s)
         top = std::max(top, std::abs(int(v)));
     m.samplePeak = decibels(top / fullScale);
-    m.clippedRuns = clippedRuns(s);
+    m.clippedRuns = clippedRuns(s, top);
     m.integrated = minusInfinity;
     m.truePeak = m.samplePeak;
     if (s.isEmpty() || sound.rate <= 0)
@@ -270,13 +281,12 @@ MonoSound trimSilence(const MonoSound &sound, int marginMs)
 
 MonoSound levelSound(const MonoSound &sound)
 {
-    const QString silence = QStringLiteral("В звуке одна тишина: выравнивать нечего. У задания остался прежний звук.");
     const MonoSound trimmed = trimSilence(sound);
     if (trimmed.samples.isEmpty())
-        throw AppError(silence);
+        throw silenceRefused();
     const Loudness before = measureLoudness(trimmed);
     if (!std::isfinite(before.integrated))
-        throw AppError(silence);
+        throw silenceRefused();
     if (before.nearSilent())
         throw AppError(QStringLiteral("Звук почти не слышен (%1 дБ ниже обычной громкости вопроса): если его усилить, "
                                       "вместо голоса будет слышен шум. Запишите вопрос громче или ближе к микрофону; "
@@ -322,7 +332,7 @@ MonoSound levelQuestion(const MonoSound &sound)
     noteState.compare_exchange_strong(none, 1);
     const MonoSound trimmed = trimSilence(sound);
     if (trimmed.samples.isEmpty())
-        throw AppError(QStringLiteral("В звуке одна тишина. У задания остался прежний звук."));
+        throw silenceRefused();
     return trimmed;
 }
 

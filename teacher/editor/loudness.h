@@ -41,7 +41,7 @@ struct Loudness
     double integrated = 0;
     double truePeak = 0;   // dBTP; the sample peak when measured quickly
     double samplePeak = 0; // dBFS
-    int clippedRuns = 0;   // stretches of three samples or more in a row at full scale
+    int clippedRuns = 0;   // stretches of three samples or more in a row at the peak: a wave cut flat
     int leadingSilenceMs = 0;
     int trailingSilenceMs = 0;
     int durationMs = 0;

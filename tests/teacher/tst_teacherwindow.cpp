@@ -29,6 +29,14 @@
 #include <QTableWidget>
 #include <QTest>
 
+namespace {
+bool mapped(const char *library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+} // namespace
+
 class TestTeacherWindow : public QObject
 {
     Q_OBJECT
@@ -77,12 +85,15 @@ void TestTeacherWindow::initTestCase()
     ru.shortDate = QStringLiteral("dd/MM/yyyy");
     m_window->setRegionalSettings(ru);
     QVERIFY(m_window->openBase(m_base));
-    // The lessons are checked from the event loop, after the window has shown.
+    // The lessons are checked from the event loop, after the window has shown; so is the
+    // loudness meter loaded, by the first lesson's check.
     QVERIFY(m_window->checking());
     QCOMPARE(m_window->lessonsView()->lessonList()->count(), 0);
+    QVERIFY(!mapped("libebur128"));
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QTRY_VERIFY(!m_window->checking());
+    QVERIFY(mapped("libebur128"));
     QCOMPARE(TeacherWindow::rememberedBase(), QFileInfo(m_base).canonicalFilePath());
     QVERIFY(!m_window->windowIcon().isNull());
 }

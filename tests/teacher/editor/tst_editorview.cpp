@@ -7,6 +7,9 @@
 #include "lessonbase/lesson.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/textfile.h"
+#include "sound/wavdecoder.h"
+#include "teacher/editor/loudness.h"
+#include "tones.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -23,6 +26,19 @@ QByteArray fileBytes(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// A saved question as the quiz would play it: at the one loudness, under the ceiling, trimmed.
+QString levelledOrWhy(const QString &path)
+{
+    const std::optional<wav::Sound> sound = wav::decode(path);
+    if (!sound)
+        return QStringLiteral("unreadable");
+    const edit::Loudness m = edit::measureLoudness(edit::monoSound(*sound));
+    if (std::abs(m.integrated - edit::targetLoudness) > 1.0 || m.truePeak > edit::truePeakCeiling
+        || m.leadingSilenceMs > edit::silenceMarginMs + 5)
+        return QStringLiteral("%1 LUFS, %2 dBTP, %3 ms before the voice").arg(m.integrated).arg(m.truePeak).arg(m.leadingSilenceMs);
+    return QString();
+}
 } // namespace
 
 class TestEditorView : public QObject
@@ -35,6 +51,7 @@ private slots:
     void lessonMadeFromNothing();
     void unwritableTypingRefused();
     void tasksMovedAndDeleted();
+    void everySoundLevelled();
     void failedStepIsShownAndChangesNothing();
     void tryItStartsTheQuizInTheBaseFolder();
 
@@ -135,6 +152,33 @@ void TestEditorView::lessonMadeFromNothing()
 
     click("play");
     QCOMPARE(m_sound.calls.size(), 1);
+}
+
+void TestEditorView::everySoundLevelled()
+{
+    clickAnswering("createLesson", QStringLiteral("Громкость"));
+    const QString lessonDir = m_base + QStringLiteral("/Громкость");
+    addTask(QStringLiteral("Кто мяукает?\nкошка\n"));
+    click("speak");
+    // A whisper after a second and a half of silence, from a file.
+    addTask(QStringLiteral("собака"));
+    const QString whisper = m_tmp->filePath(QStringLiteral("whisper.wav"));
+    QVERIFY(tones::writeFile(whisper, tones::monoWav(QVector<qint16>(tones::kRate * 3 / 2, 0) + tones::toneSamples(440, 800, 0.01))));
+    clickAnswering("importSound", whisper);
+    QCOMPARE(levelledOrWhy(lessonDir + QStringLiteral("/1.wav")), QString());
+    QCOMPARE(levelledOrWhy(lessonDir + QStringLiteral("/2.wav")), QString());
+
+    // One put there behind the editor's back, far too loud: the lesson's button levels it.
+    addTask(QStringLiteral("мышь"));
+    QVERIFY(tones::writeFile(lessonDir + QStringLiteral("/3.wav"), tones::monoWav(tones::toneSamples(440, 800, 0.9))));
+    QVERIFY(!levelledOrWhy(lessonDir + QStringLiteral("/3.wav")).isEmpty());
+    const QByteArray first = fileBytes(lessonDir + QStringLiteral("/1.wav"));
+    dialogs::ScriptedDialogs scripted;
+    click("levelLoudness");
+    QCOMPARE(levelledOrWhy(lessonDir + QStringLiteral("/3.wav")), QString());
+    QCOMPARE(fileBytes(lessonDir + QStringLiteral("/1.wav")), first);
+    QCOMPARE(scripted.texts(dialogs::Kind::Notice),
+             QStringList{QStringLiteral("Громкость выровнена. Изменено вопросов: 1, уже были нужной громкости: 2.")});
 }
 
 void TestEditorView::unwritableTypingRefused()

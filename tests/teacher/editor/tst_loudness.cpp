@@ -145,6 +145,9 @@ void TestLoudness::levelled()
     QCOMPARE(out.rate, input.rate);
     QVERIFY2(std::abs(r.lufs - targetLoudness) <= 1.0, qPrintable(seen));
     QVERIFY2(r.truePeak <= truePeakCeiling, qPrintable(seen));
+    // The limiter cuts no wave flat; a wave cut flat before stays so, however much quieter, and
+    // the checker still tells the teacher to record it again.
+    QCOMPARE(measureLoudness(out).clippedRuns, measureLoudness(input).clippedRuns);
 
     // The voice is all there, with the margin before and after it and no more.
     const qsizetype margin = qsizetype(rate) * silenceMarginMs / 1000;
@@ -204,6 +207,11 @@ void TestLoudness::measured()
     QCOMPARE(m.clippedRuns, 40); // a flat top and a flat bottom in each of its twenty periods
     QVERIFY(!m.silent && !m.nearSilent());
     QCOMPARE(measureLoudness(MonoSound{rate, tones::toneSamples(1000, 1000, 1.0, rate)}).clippedRuns, 0);
+    // Cut flat, then made quieter: still a cut wave.
+    QVector<qint16> quieter = samples;
+    for (qint16 &s : quieter)
+        s = qint16(s / 4);
+    QCOMPARE(measureLoudness(MonoSound{rate, quieter}).clippedRuns, 40);
 
     // Shorter than the meter's 400 ms: measured as if repeated, not as silence.
     const MonoSound blip{rate, tones::toneSamples(1000, 100, 0.5, rate)};
@@ -244,7 +252,7 @@ void TestLoudness::lessonLevelledOnce()
     const LessonLevelling second = levelLesson(lesson);
     QVERIFY(second.sounds.isEmpty());
     QCOMPARE(second.alreadyLevel, 3);
-    QVERIFY2(first.summary().contains(QStringLiteral("у 3 вопросов")), qPrintable(first.summary()));
+    QVERIFY2(first.summary().contains(QStringLiteral("Изменено вопросов: 3, уже были нужной громкости: 0.")), qPrintable(first.summary()));
 }
 
 // Last: it points the loader at a library that is not there.
