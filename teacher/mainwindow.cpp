@@ -6,7 +6,6 @@
 #include "teacher/lessons/checker.h"
 #include "teacher/lessons/lessonsview.h"
 #include "teacher/results/resultsview.h"
-#include "teacher/results/resultsmodel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,8 +22,6 @@
 
 namespace {
 const char *const baseKey = "base";
-const QString csvSemicolon = QStringLiteral("CSV, разделитель «;» (*.csv)");
-const QString csvComma = QStringLiteral("CSV, разделитель «,» (*.csv)");
 } // namespace
 
 TeacherWindow::TeacherWindow(SoundOutput &sound, std::function<bool()> soundDeviceMissing, QWidget *parent)
@@ -116,8 +113,11 @@ void TeacherWindow::buildMenus()
     file->addAction(QStringLiteral("&Открыть базу…"), QKeySequence::Open, this, &TeacherWindow::chooseBase);
     file->addAction(QStringLiteral("&Проверить занятия заново"), QKeySequence::Refresh, this, &TeacherWindow::recheck);
     file->addSeparator();
-    file->addAction(QStringLiteral("Сохранить результаты в &CSV…"), QKeySequence(Qt::CTRL | Qt::Key_E), this, &TeacherWindow::chooseCsv);
-    file->addAction(QStringLiteral("Сохранить &отчёт в PDF…"), QKeySequence::Print, this, &TeacherWindow::choosePdf);
+    // What is saved or printed is what the Results page shows, so that page is shown first.
+    file->addActions(ResultsView::fileActions(this, [this] {
+        m_pages->setCurrentWidget(m_resultsPage);
+        return resultsView();
+    }));
     file->addSeparator();
     file->addAction(QStringLiteral("&Выход"), QKeySequence::Quit, this, &QWidget::close);
 
@@ -188,46 +188,6 @@ void TeacherWindow::chooseBase()
                                         m_baseDir.isEmpty() ? QDir::homePath() : m_baseDir);
     if (!dir.isEmpty())
         openBase(dir);
-}
-
-void TeacherWindow::chooseCsv()
-{
-    QString filter = csvSemicolon;
-    QString path = dialogs::saveFile(this, QStringLiteral("Сохранить результаты в CSV"),
-                                     QDir(m_baseDir.isEmpty() ? QDir::homePath() : m_baseDir).filePath(QStringLiteral("результаты.csv")),
-                                                csvSemicolon + QStringLiteral(";;") + csvComma, &filter);
-    if (path.isEmpty())
-        return;
-    if (!path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
-        path += QStringLiteral(".csv");
-    const QChar separator = filter == csvComma ? QLatin1Char(',') : QLatin1Char(';');
-    // What is saved is what the Results page shows, so that page is shown, each row's lesson read.
-    m_pages->setCurrentWidget(m_resultsPage);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    resultsView()->model()->finishReading();
-    const bool ok = resultsView()->exportCsv(path, separator);
-    QGuiApplication::restoreOverrideCursor();
-    if (!ok)
-        dialogs::warn(this, windowTitle(), QStringLiteral("Не удалось записать файл %1.").arg(QDir::toNativeSeparators(path)));
-}
-
-void TeacherWindow::choosePdf()
-{
-    QString path = dialogs::saveFile(this, QStringLiteral("Сохранить отчёт в PDF"),
-                                     QDir(m_baseDir.isEmpty() ? QDir::homePath() : m_baseDir).filePath(QStringLiteral("результаты.pdf")),
-                                                QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty())
-        return;
-    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        path += QStringLiteral(".pdf");
-    // The report is what the Results page shows, its charts as laid out there.
-    m_pages->setCurrentWidget(m_resultsPage);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    resultsView()->model()->finishReading();
-    const bool ok = resultsView()->exportPdf(path);
-    QGuiApplication::restoreOverrideCursor();
-    if (!ok)
-        dialogs::warn(this, windowTitle(), QStringLiteral("Не удалось записать файл %1.").arg(QDir::toNativeSeparators(path)));
 }
 
 void TeacherWindow::showAbout()

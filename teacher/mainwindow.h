@@ -58,8 +58,6 @@ private:
     void buildMenus();
     void checkNextLesson();
     void chooseBase();
-    void chooseCsv();
-    void choosePdf();
     void showAbout();
 
     SoundOutput &m_sound;

@@ -28,6 +28,11 @@ bool takesAnswer(Kind kind)
 
 } // namespace
 
+std::optional<QVariant> scriptedAnswer(Kind kind, const QString &title, const QString &text)
+{
+    return scripted(kind, title, text);
+}
+
 void error(const QString &message)
 {
     if (!scripted(Kind::Error, message, errorBoxText(message)))

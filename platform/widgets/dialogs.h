@@ -16,7 +16,7 @@ class QWidget;
 
 namespace dialogs {
 
-enum class Kind { Error, Warning, Notice, Question, Text, OpenFile, SaveFile, Folder };
+enum class Kind { Error, Warning, Notice, Question, Text, OpenFile, SaveFile, Folder, Print };
 
 // The error box: the application's title, a stop icon, one OK button, over the active window.
 void error(const QString &message);
@@ -33,6 +33,10 @@ QString openFile(QWidget *parent, const QString &caption, const QString &filter)
 QString saveFile(QWidget *parent, const QString &caption, const QString &suggested, const QString &filters,
                  QString *chosenFilter = nullptr);
 QString folder(QWidget *parent, const QString &caption, const QString &start);
+
+// The answer a test set for a dialog of `kind` (noted as asked), or nothing when no test has set
+// answers and the real dialog is to be shown. For dialogs kept in files of their own.
+std::optional<QVariant> scriptedAnswer(Kind kind, const QString &title, const QString &text);
 
 struct Asked
 {

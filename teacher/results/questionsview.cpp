@@ -1,17 +1,15 @@
 #include "teacher/results/questionsview.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
+#include "platform/plaintext.h"
+#include "teacher/results/charts.h"
+
 #include <QChart>
 #include <QChartView>
-#include <QGraphicsLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 namespace {
 
@@ -33,6 +31,7 @@ QuestionsView::QuestionsView(QWidget *parent)
     , m_chart(new QChartView(new QChart, this))
 {
     m_caption->setWordWrap(true);
+    m_caption->setTextFormat(Qt::PlainText);
     m_table->setAccessibleName(QStringLiteral("Вопросы занятия"));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -44,6 +43,7 @@ QuestionsView::QuestionsView(QWidget *parent)
     m_chart->setRenderHint(QPainter::Antialiasing);
     m_chart->chart()->legend()->hide();
     m_chart->setMinimumHeight(200);
+    m_chart->setAccessibleName(QStringLiteral("Верно с первого раза по заданиям"));
 
     auto *split = new QSplitter(Qt::Vertical, this);
     split->addWidget(m_table);
@@ -69,7 +69,9 @@ void QuestionsView::showFigures(const QString &lesson, int exercises, const QLis
         m_caption->setText(QStringLiteral("Выберите занятие в фильтре «Занятие»: здесь появятся его вопросы, самые трудные первыми."));
     else
         m_caption->setText(QStringLiteral("Занятие «%1»: упражнений %2, вопросов %3. Самые трудные вопросы первыми.")
-                               .arg(lesson).arg(exercises).arg(figures.size()));
+                               .arg(plaintext::visible(lesson))
+                               .arg(exercises)
+                               .arg(figures.size()));
     fillTable(lesson.isEmpty() ? QList<questionstats::TaskFigures>() : figures);
     fillChart(lesson.isEmpty() ? QList<questionstats::TaskFigures>() : figures);
 }
@@ -83,7 +85,7 @@ void QuestionsView::fillTable(const QList<questionstats::TaskFigures> &figures)
     for (int row = 0; row < figures.size(); ++row) {
         const QStringList texts = questionstats::rowTexts(figures.at(row));
         for (int column = 0; column < texts.size(); ++column) {
-            auto *item = new QTableWidgetItem(texts.at(column));
+            auto *item = new QTableWidgetItem(plaintext::visible(texts.at(column)));
             if (isFigure(column))
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             m_table->setItem(row, column, item);
@@ -93,52 +95,7 @@ void QuestionsView::fillTable(const QList<questionstats::TaskFigures> &figures)
     header->setSectionResizeMode(confusedColumn, QHeaderView::Stretch);
 }
 
-// Bars in task order, so the same task stands in the same place whatever the figures.
 void QuestionsView::fillChart(const QList<questionstats::TaskFigures> &figures)
 {
-    QChart *chart = m_chart->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-    chart->setTitle(QStringLiteral("Верно с первого раза, % по заданиям"));
-    if (figures.isEmpty())
-        return;
-    QList<questionstats::TaskFigures> ordered = figures;
-    std::sort(ordered.begin(), ordered.end(), [](const auto &a, const auto &b) { return a.taskNo < b.taskNo; });
-    auto *set = new QBarSet(QStringLiteral("верно сразу"));
-    QStringList labels;
-    for (const questionstats::TaskFigures &f : ordered) {
-        *set << f.shareRight() * 100;
-        labels << QString::number(f.taskNo);
-    }
-    auto *series = new QBarSeries;
-    series->append(set);
-    chart->addSeries(series);
-    auto *x = new QBarCategoryAxis;
-    x->append(labels);
-    x->setTitleText(QStringLiteral("задание"));
-    auto *y = new QValueAxis;
-    y->setRange(0, 100);
-    y->setLabelFormat(QStringLiteral("%d"));
-    y->setTitleText(QStringLiteral("%"));
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
-}
-
-void QuestionsView::renderChart(QPainter &painter, const QRectF &target) const
-{
-    if (m_chart->isVisible()) {
-        m_chart->render(&painter, target, m_chart->viewport()->rect());
-        return;
-    }
-    // A page never opened has not laid its chart out: it is laid out at the report's proportions
-    // (the view lays it out again to its own size once it shows).
-    QChart *chart = m_chart->chart();
-    chart->resize(QSizeF(900, 900 * target.height() / target.width()));
-    chart->layout()->activate();
-    m_chart->scene()->render(&painter, target, chart->geometry());
+    charts::fillQuestions(m_chart->chart(), figures);
 }

@@ -9,7 +9,6 @@
 
 class QChartView;
 class QLabel;
-class QPainter;
 class QTableWidget;
 
 class QuestionsView : public QWidget
@@ -24,9 +23,6 @@ public:
     QTableWidget *table() const { return m_table; }
     QChartView *chart() const { return m_chart; }
     QLabel *caption() const { return m_caption; }
-
-    // Draws the chart into `target` (for the printed report).
-    void renderChart(QPainter &painter, const QRectF &target) const;
 
 private:
     void fillTable(const QList<questionstats::TaskFigures> &figures);

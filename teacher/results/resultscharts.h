@@ -1,5 +1,6 @@
 // The two charts beside the results table: one pupil's scores over time, a line per lesson, and
-// how the scores of the lines shown spread over score bands.
+// how the scores of the finished exercises shown spread over score bands (drawn by charts.h, as
+// in the reports).
 #pragma once
 
 #include "teacher/results/summary.h"
@@ -7,7 +8,6 @@
 #include <QWidget>
 
 class QChartView;
-class QPainter;
 
 class ResultsCharts : public QWidget
 {
@@ -17,13 +17,11 @@ public:
 
     // `name` empty: no pupil chosen.
     void showPupil(const QString &name, const QList<summary::LessonScores> &lessons);
-    void showBands(const QList<summary::Band> &bands, int lines);
+    // `exercises`: the finished exercises the bands count.
+    void showBands(const QList<summary::Band> &bands, int exercises);
 
     QChartView *pupilChart() const { return m_pupil; }
     QChartView *bandsChart() const { return m_bands; }
-
-    // Draws both charts, one above the other, into `target` (for the printed report).
-    void render(QPainter &painter, const QRectF &target) const;
 
 private:
     QChartView *m_pupil;

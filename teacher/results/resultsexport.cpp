@@ -1,75 +1,103 @@
-// The Results page's exports: what the table shows as CSV and as a PDF report, each with the
-// table of questions when one lesson is chosen.
+// The Results page's exports: what the table shows as CSV (with the table of questions when one
+// lesson is chosen) and the reports (the class's, a pupil's, every pupil's) as PDF or printed;
+// all from the rows shown, none from the row selected.
 #include "teacher/results/resultsview.h"
 
+#include "platform/plaintext.h"
 #include "teacher/results/csv.h"
-#include "teacher/results/questionsview.h"
-#include "teacher/results/resultscharts.h"
+#include "teacher/results/report.h"
 #include "teacher/results/resultsmodel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QItemSelectionModel>
 #include <QSaveFile>
-
-QStringList ResultsView::header() const
-{
-    QStringList names;
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        names.append(m_model->headerData(c, Qt::Horizontal).toString());
-    return names;
-}
-
-QList<QStringList> ResultsView::shownRows() const
-{
-    QList<QStringList> rows;
-    rows.reserve(m_filter->rowCount());
-    for (int source : shownSourceRows()) {
-        QStringList cells;
-        for (int c = 0; c < m_model->columnCount(); ++c)
-            cells.append(m_model->cellText(source, c));
-        rows.append(cells);
-    }
-    return rows;
-}
+#include <QTableView>
 
 bool ResultsView::exportCsv(const QString &path, QChar separator) const
 {
+    QList<csv::Row> rows;
+    for (int source : shownSourceRows())
+        rows.append(tables::resultsCells(*m_model, source));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(csv::table(header(), shownRows(), separator));
-    if (!m_filter->lesson().isEmpty())
-        file.write(csv::nextTable(questionstats::header(), questionstats::rows(questionFigures()), separator));
+    QByteArray bytes = csv::table(tables::resultsHeader(), rows, separator);
+    if (!m_filter->lesson().isEmpty()) {
+        QList<csv::Row> questions;
+        for (const questionstats::TaskFigures &f : questionFigures())
+            questions.append(tables::questionCells(f));
+        bytes += csv::nextTable(tables::questionsHeader(), questions, separator);
+    }
+    if (file.write(bytes) != bytes.size())
+        return false;
     return file.commit();
+}
+
+tables::Counts ResultsView::counts() const
+{
+    return tables::count(*m_model, shownSourceRows());
+}
+
+QList<pupils::Pupil> ResultsView::shownPupils() const
+{
+    return pupils::group(*m_model, shownSourceRows());
+}
+
+pupils::Pupil ResultsView::currentPupil() const
+{
+    QString key;
+    const QModelIndexList selected = m_table->selectionModel()->selectedRows();
+    if (!selected.isEmpty() && m_filter->record(selected.first().row()).ok)
+        key = pupils::pupilKey(m_filter->record(selected.first().row()).name);
+    else if (!m_pupil->currentText().trimmed().isEmpty())
+        key = pupils::pupilKey(m_pupil->currentText());
+    for (const pupils::Pupil &p : shownPupils()) {
+        if (p.key == key)
+            return p;
+    }
+    return {};
+}
+
+reports::Input ResultsView::reportInput() const
+{
+    reports::Input input;
+    input.model = m_model;
+    input.rows = shownSourceRows();
+    input.file = QDir::toNativeSeparators(m_path);
+    input.lesson = m_filter->lesson();
+    const QString pupil = m_pupil->currentText().trimmed();
+    if (!pupil.isEmpty())
+        input.filters.append(QStringLiteral("ученик «%1»").arg(plaintext::visible(pupil)));
+    if (m_fromOn->isChecked())
+        input.filters.append(QStringLiteral("с %1").arg(m_from->date().toString(QStringLiteral("dd.MM.yyyy"))));
+    if (m_toOn->isChecked())
+        input.filters.append(QStringLiteral("по %1").arg(m_to->date().toString(QStringLiteral("dd.MM.yyyy"))));
+    if (!input.lesson.isEmpty())
+        input.filters.append(QStringLiteral("занятие «%1»").arg(plaintext::visible(input.lesson)));
+    if (m_unfinished->isChecked())
+        input.filters.append(QStringLiteral("с незавершёнными упражнениями"));
+    return input;
 }
 
 bool ResultsView::exportPdf(const QString &path) const
 {
-    QString subtitle = QStringLiteral("Файл: %1. Строк: %2").arg(QDir::toNativeSeparators(m_path)).arg(m_filter->rowCount());
-    if (!m_pupil->currentText().isEmpty())
-        subtitle += QStringLiteral(", ученик: %1").arg(m_pupil->currentText());
-    if (m_fromOn->isChecked())
-        subtitle += QStringLiteral(", с %1").arg(m_from->date().toString(QStringLiteral("dd.MM.yyyy")));
-    if (m_toOn->isChecked())
-        subtitle += QStringLiteral(", по %1").arg(m_to->date().toString(QStringLiteral("dd.MM.yyyy")));
-    if (!m_filter->lesson().isEmpty())
-        subtitle += QStringLiteral(", занятие: %1").arg(m_filter->lesson());
-    return writePdfReport(path, QStringLiteral("Результаты учеников"), subtitle, reportTables(), *m_charts);
+    return report::writePdf(reports::classReport(reportInput()), path);
 }
 
-// The results as shown and, for one lesson, its questions with their chart.
-QList<ReportTable> ResultsView::reportTables() const
+bool ResultsView::exportPupilReport(const QString &path, const pupils::Pupil &pupil) const
 {
-    // Date, time, pupil, score, lesson: the pupil's name and the lesson get the room.
-    QList<ReportTable> tables{{{}, header(), shownRows(), {0.14, 0.11, 0.40, 0.10, 0.25}, {ResultsModel::ScoreColumn}, {}}};
-    if (m_filter->lesson().isEmpty())
-        return tables;
-    const QuestionsView *questions = m_questions;
-    tables.append({QStringLiteral("По вопросам: занятие «%1»").arg(m_filter->lesson()), questionstats::header(),
-                   questionstats::rows(questionFigures()), {0.10, 0.12, 0.07, 0.08, 0.10, 0.12, 0.10, 0.23, 0.08},
-                   {0, 2, 3, 4, 5, 6, 8},
-                   [questions](QPainter &painter, const QRectF &target) { questions->renderChart(painter, target); }});
-    return tables;
+    return report::writePdf(reports::pupilReport(reportInput(), pupil), path);
+}
+
+bool ResultsView::exportAllPupilsReport(const QString &path) const
+{
+    return report::writePdf(reports::allPupilsReport(reportInput()), path);
+}
+
+bool ResultsView::print(QPrinter &printer) const
+{
+    return report::print(reports::classReport(reportInput()), printer);
 }

@@ -1,6 +1,7 @@
 #include "teacher/results/resultsmodel.h"
 
 #include "platform/files.h"
+#include "platform/plaintext.h"
 
 #include <QBrush>
 #include <QColor>
@@ -220,19 +221,19 @@ QString ResultsModel::cellText(int row, int column) const
     const results::ResultRecord &r = record(row);
     if (column == LessonColumn) {
         const QString name = lesson(row);
-        return !name.isEmpty() ? name : readingAnswers() ? QStringLiteral("…") : QStringLiteral("—");
+        return !name.isEmpty() ? plaintext::visible(name) : readingAnswers() ? QStringLiteral("…") : QStringLiteral("—");
     }
     if (!r.ok) {
         if (column == DateColumn)
             return QStringLiteral("строка %1").arg(ResultsLog::lineNumber(row));
         if (column == PupilColumn)
-            return QStringLiteral("не разобрана: ") + r.line;
+            return QStringLiteral("не разобрана: ") + plaintext::visible(r.line);
         return {};
     }
     switch (column) {
     case DateColumn: return r.date.isValid() ? r.date.toString(QStringLiteral("dd.MM.yyyy")) : r.dateText;
     case TimeColumn: return r.time.toString(QStringLiteral("HH:mm:ss"));
-    case PupilColumn: return r.name;
+    case PupilColumn: return plaintext::visible(r.name);
     case ScoreColumn: return QString::number(r.score);
     default: return {};
     }
@@ -253,7 +254,7 @@ QVariant ResultsModel::data(const QModelIndex &index, int role) const
     if (role == Qt::TextAlignmentRole && index.column() == ScoreColumn)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::ToolTipRole && !record(index.row()).ok)
-        return QStringLiteral("Эту строку файла rezultat.txt не удалось разобрать: %1").arg(record(index.row()).line);
+        return plaintext::tooltip(QStringLiteral("Эту строку файла rezultat.txt не удалось разобрать: %1").arg(record(index.row()).line));
     return {};
 }
 

@@ -3,6 +3,8 @@
 #include "lessonbase/answerrecord.h"
 #include "lessonbase/resultline.h"
 #include "platform/files.h"
+#include "platform/plaintext.h"
+#include "platform/plural.h"
 #include "teacher/results/questionsview.h"
 #include "teacher/results/resultscharts.h"
 #include "teacher/results/resultsmodel.h"
@@ -44,6 +46,8 @@ ResultsView::ResultsView(QWidget *parent)
     , m_from(new QDateEdit(this))
     , m_to(new QDateEdit(this))
     , m_status(new QLabel(this))
+    , m_saved(new QLabel(this))
+    , m_openFolder(new QPushButton(QStringLiteral("Открыть папку"), this))
     , m_watcher(new QFileSystemWatcher(this))
     , m_poll(new QTimer(this))
 {
@@ -58,10 +62,25 @@ ResultsView::ResultsView(QWidget *parent)
     m_tabs->addTab(split, QStringLiteral("Результаты"));
     m_tabs->addTab(m_questions, QStringLiteral("По вопросам"));
 
+    // Under the table: what is shown, and the file saved last with a button to its folder.
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setWordWrap(true);
+    m_saved->setTextFormat(Qt::PlainText);
+    m_saved->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_saved->hide();
+    m_openFolder->setAccessibleName(QStringLiteral("Открыть папку сохранённого файла"));
+    m_openFolder->setToolTip(QStringLiteral("Открыть в файловом менеджере папку, куда сохранён файл"));
+    m_openFolder->hide();
+    connect(m_openFolder, &QPushButton::clicked, this, &ResultsView::openSavedFolder);
+    auto *savedBar = new QHBoxLayout;
+    savedBar->addWidget(m_saved, 1);
+    savedBar->addWidget(m_openFolder);
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(filterBar());
     layout->addWidget(m_tabs, 1);
     layout->addWidget(m_status);
+    layout->addLayout(savedBar);
 
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ResultsView::updatePupilChart);
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &ResultsView::refresh);
@@ -276,7 +295,8 @@ void ResultsView::updateNames()
     const QString typed = m_pupil->currentText();
     const QSignalBlocker block(m_pupil);
     m_pupil->clear();
-    m_pupil->addItems(sorted);
+    for (const QString &name : sorted)
+        m_pupil->addItem(plaintext::visible(name));
     m_pupil->setEditText(typed);
 }
 
@@ -291,11 +311,10 @@ void ResultsView::updateLessons()
     m_lesson->clear();
     m_lesson->addItem(QStringLiteral("Все занятия"), QString());
     for (const QString &lesson : lessons)
-        m_lesson->addItem(lesson, lesson);
+        m_lesson->addItem(plaintext::visible(lesson), lesson);
     m_lesson->setCurrentIndex(std::max(0, m_lesson->findData(chosen)));
 }
 
-// The source rows the filters let through, in the order shown.
 QList<int> ResultsView::shownSourceRows() const
 {
     QList<int> rows;
@@ -311,7 +330,7 @@ void ResultsView::updateAfterChange()
     QList<const results::ResultRecord *> shown;
     shown.reserve(m_filter->rowCount());
     for (int row : shownSourceRows()) {
-        if (!m_model->isUnfinished(row))
+        if (!m_model->isUnfinished(row) && m_model->record(row).ok)
             shown.append(&m_model->record(row));
     }
     m_charts->showBands(summary::scoreBands(shown), int(shown.size()));
@@ -322,10 +341,16 @@ void ResultsView::updateAfterChange()
 
 void ResultsView::updateStatus()
 {
+    // The same counts as the CSV's column "Завершено" and the report's header.
+    QString text = QStringLiteral("Показано %1. В %2 %3")
+                       .arg(counts().text(), QString::fromUtf16(results::fileName),
+                            counted(m_model->lineCount(), QStringLiteral("строка"), QStringLiteral("строки"), QStringLiteral("строк")));
     const int broken = m_model->brokenCount();
-    QString text = QStringLiteral("Строк в файле: %1, показано: %2").arg(m_model->lineCount()).arg(m_filter->rowCount());
     if (broken > 0)
-        text += QStringLiteral(", не разобрано: %1 (красные строки)").arg(broken);
+        text += QStringLiteral(", не разобрано: %1 (красные)").arg(broken);
+    const int hidden = m_model->rowCount() - m_model->lineCount();
+    if (!m_unfinished->isChecked() && hidden > 0)
+        text += QStringLiteral("; незавершённых скрыто: %1").arg(hidden);
     if (m_model->readingAnswers())
         text += QStringLiteral("; читаю %1: %2 %").arg(QString::fromUtf16(answers::fileName)).arg(m_model->answersPercent());
     else if (m_model->skippedAnswers() > 0)

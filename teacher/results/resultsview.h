@@ -1,24 +1,33 @@
 // The Results page: "rezultat.txt" as a sortable table filtered by pupil, date range and lesson
 // (the lesson from "otvety.jsonl"), the two charts beside it, the page "По вопросам" for one
-// lesson, export of what is shown to CSV and PDF, and both files followed while the page is open
-// (change notices, and their sizes polled for shares that send none).
+// lesson, and both files followed while the page is open (change notices, and their sizes polled
+// for shares that send none). What is shown leaves the page through the page's own actions
+// (fileActions): as CSV, as the class report in PDF or printed, as one pupil's report or every
+// pupil's; the line under the table then names the file saved, with a button to its folder.
 #pragma once
 
 #include "lessonbase/answerrecord.h"
 #include "lessonbase/regional.h"
-#include "teacher/results/pdfreport.h"
+#include "teacher/results/pupils.h"
 #include "teacher/results/questionstats.h"
+#include "teacher/results/reports.h"
+#include "teacher/results/tables.h"
 
 #include <QChar>
 #include <QDateTime>
 #include <QWidget>
 
+#include <functional>
+
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QFileSystemWatcher;
 class QHBoxLayout;
 class QLabel;
+class QPrinter;
+class QPushButton;
 class QTabWidget;
 class QTableView;
 class QTimer;
@@ -49,13 +58,34 @@ public:
     // The figures per question of the chosen lesson over the rows shown (none: no lesson chosen).
     QList<questionstats::TaskFigures> questionFigures() const;
 
-    // The rows shown, as shown, in their order (header first for the column names).
-    QStringList header() const;
-    QList<QStringList> shownRows() const;
+    // The page's actions for the window's File menu: save as CSV (Ctrl+E), save the report as
+    // PDF (Ctrl+Shift+P), print it (Ctrl+P), a pupil's report, every pupil's. Made for `window`
+    // before the page itself, which `page` builds and shows when one of them is chosen.
+    static QList<QAction *> fileActions(QWidget *window, const std::function<ResultsView *()> &page);
+
+    // Each asks where (or to which printer), waits for the answers file to be read, writes and
+    // names the file saved under the table; a failure is told in a message.
+    void chooseCsv();
+    void choosePdf();
+    void printReport();
+    void choosePupilReport();
+    void chooseAllPupilsReport();
+
+    // The source rows the filters let through, in the order shown.
+    QList<int> shownSourceRows() const;
+    tables::Counts counts() const;
+    QList<pupils::Pupil> shownPupils() const;
+    // The pupil the page is on: the selected row's, else the one the pupil filter names; none: empty key.
+    pupils::Pupil currentPupil() const;
+    reports::Input reportInput() const;
 
     // Exports what is shown; false (with nothing half-written left) when the file cannot be written.
     bool exportCsv(const QString &path, QChar separator) const;
     bool exportPdf(const QString &path) const;
+    bool exportPupilReport(const QString &path, const pupils::Pupil &pupil) const;
+    bool exportAllPupilsReport(const QString &path) const;
+    // The class report to `printer` as it is set up.
+    bool print(QPrinter &printer) const;
 
     ResultsModel *model() const { return m_model; }
     ResultsFilter *filter() const { return m_filter; }
@@ -65,6 +95,8 @@ public:
     QTabWidget *tabs() const { return m_tabs; }
     QComboBox *lessonBox() const { return m_lesson; }
     QLabel *status() const { return m_status; }
+    QLabel *savedLabel() const { return m_saved; }
+    QPushButton *openFolderButton() const { return m_openFolder; }
     QString resultsPath() const { return m_path; }
 
 signals:
@@ -80,9 +112,10 @@ private:
     void updateNames();
     void updateLessons();
     void updateStatus();
-    QList<int> shownSourceRows() const;
     QList<const answers::Record *> lessonRecords() const;
-    QList<ReportTable> reportTables() const;
+    QString suggestedPath(const QString &fileName) const;
+    void showSaved(const QString &path);
+    void openSavedFolder();
     void watch();
     void poll();
 
@@ -100,6 +133,9 @@ private:
     QDateEdit *m_from;
     QDateEdit *m_to;
     QLabel *m_status;
+    QLabel *m_saved;
+    QPushButton *m_openFolder;
+    QString m_savedPath;
     QFileSystemWatcher *m_watcher;
     QTimer *m_poll;
     QString m_baseDir;
