@@ -174,7 +174,7 @@ void fillQuestions(QChart *chart, const QList<questionstats::TaskFigures> &figur
     auto *x = new QBarCategoryAxis;
     x->append(labels);
     x->setTitleText(QStringLiteral("Задание"));
-    auto *y = valueAxis(0, 100, 6, QStringLiteral("Верно с первого раза, %"));
+    auto *y = valueAxis(0, 100, 6, QStringLiteral("Верно сразу, %"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);

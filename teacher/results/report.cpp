@@ -187,14 +187,73 @@ private:
         m_y += height + lineHeight(m_body) * 0.5;
     }
 
+    // Each column as wide as its header and its longest cell need; the columns of figures keep
+    // that, the text columns share what is left by their shares (cut with "…" where it is short).
     QList<qreal> columnWidths(const Table &t) const
     {
-        QList<qreal> widths;
+        const qreal pad = mm(1);
+        const auto share = [&t](qsizetype i) { return std::max<qreal>(t.shares.value(i), 0.001); };
+        const QFontMetricsF head(m_bold, &m_device), body(m_body, &m_device);
+        QList<qreal> need;
+        for (qsizetype i = 0; i < t.shares.size(); ++i) {
+            qreal w = head.horizontalAdvance(t.header.value(i));
+            for (const QStringList &row : t.rows)
+                w = std::max(w, body.horizontalAdvance(row.value(i)));
+            need.append(w + 2 * pad + mm(0.5));
+        }
+        qreal fixed = 0, shares = 0, wanted = 0;
+        for (qsizetype i = 0; i < need.size(); ++i) {
+            if (t.rightAligned.contains(int(i)))
+                fixed += need.at(i);
+            else {
+                shares += share(i);
+                wanted += need.at(i);
+            }
+        }
+        const qreal left = std::max(m_width - fixed, m_width * 0.3);
+        QList<qreal> widths = need;
+        if (wanted <= left) {
+            // Room for all: the rest shared out by the shares.
+            for (qsizetype i = 0; i < need.size(); ++i) {
+                if (!t.rightAligned.contains(int(i)))
+                    widths[i] = need.at(i) + (left - wanted) * share(i) / shares;
+            }
+        } else {
+            // Too little: a column that needs less than its share keeps what it needs, the others
+            // share the rest.
+            QList<int> open;
+            for (qsizetype i = 0; i < need.size(); ++i) {
+                if (!t.rightAligned.contains(int(i)))
+                    open.append(int(i));
+            }
+            qreal rest = left;
+            for (bool settled = true; settled && !open.isEmpty();) {
+                settled = false;
+                qreal openShares = 0;
+                for (int i : open)
+                    openShares += share(i);
+                for (int i : open) {
+                    if (need.at(i) <= rest * share(i) / openShares) {
+                        rest -= need.at(i);
+                        open.removeOne(i);
+                        settled = true;
+                        break;
+                    }
+                }
+                if (!settled) {
+                    for (int i : open)
+                        widths[i] = rest * share(i) / openShares;
+                }
+            }
+        }
+        // Figures that need more than the page has are narrowed alike.
         qreal sum = 0;
-        for (qreal s : t.shares)
-            sum += s;
-        for (qreal s : t.shares)
-            widths.append(m_width * s / (sum > 0 ? sum : 1));
+        for (qreal w : widths)
+            sum += w;
+        if (sum > m_width) {
+            for (qreal &w : widths)
+                w *= m_width / sum;
+        }
         return widths;
     }
 

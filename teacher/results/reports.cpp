@@ -49,7 +49,8 @@ report::Table exercisesTable(const Input &input, const QList<int> &rows, bool wi
             t.greyed.append(int(t.rows.size()));
         t.rows.append(cells);
     }
-    t.shares = withPupil ? QList<qreal>{0.13, 0.10, 0.32, 0.08, 0.25, 0.12} : QList<qreal>{0.15, 0.12, 0.10, 0.45, 0.18};
+    // The extra room goes to the pupil and the lesson.
+    t.shares = withPupil ? QList<qreal>{0.05, 0.05, 0.45, 0, 0.4, 0.05} : QList<qreal>{0.05, 0.05, 0, 0.85, 0.05};
     t.rightAligned = {int(columns.indexOf(tables::ScoreColumn))};
     if (!t.greyed.isEmpty())
         t.legend = QStringLiteral("Серым — упражнения, брошенные до конца (Завершено: нет): их баллы набраны к тому моменту.");
@@ -61,7 +62,7 @@ report::Table pupilsTable(const Input &input, const QList<pupils::Pupil> &all)
     report::Table t;
     t.header = {QStringLiteral("Ученик"),  QStringLiteral("Заверш."), QStringLiteral("Не заверш."),
                 QStringLiteral("Средний"), QStringLiteral("Лучший"),  QStringLiteral("Последний")};
-    t.shares = {0.40, 0.11, 0.13, 0.12, 0.12, 0.12};
+    t.shares = {1, 0, 0, 0, 0, 0};
     t.rightAligned = {1, 2, 3, 4, 5};
     for (const pupils::Pupil &p : all) {
         const pupils::LessonLine line = pupils::totals(*input.model, p.rows);
@@ -80,7 +81,7 @@ report::Table lessonsTable(const Input &input, const QList<int> &rows)
     report::Table t;
     t.header = {QStringLiteral("Занятие"), QStringLiteral("Заверш."),   QStringLiteral("Не заверш."), QStringLiteral("Средний"),
                 QStringLiteral("Лучший"),  QStringLiteral("Последний"), QStringLiteral("Первое"),     QStringLiteral("Последнее")};
-    t.shares = {0.25, 0.09, 0.11, 0.09, 0.09, 0.11, 0.13, 0.13};
+    t.shares = {0.8, 0, 0, 0, 0, 0, 0.1, 0.1};
     t.rightAligned = {1, 2, 3, 4, 5};
     for (const pupils::LessonLine &line : pupils::lessonLines(*input.model, rows)) {
         const bool any = line.finished > 0;
@@ -98,7 +99,7 @@ report::Table missedTable(const QList<pupils::Missed> &missed)
     report::Table t;
     t.header = {QStringLiteral("Занятие"), QStringLiteral("№"),        QStringLiteral("Ответ"),
                 QStringLiteral("Задан"),   QStringLiteral("Сразу, %"), QStringLiteral("Чаще выбирает вместо")};
-    t.shares = {0.22, 0.05, 0.22, 0.08, 0.11, 0.32};
+    t.shares = {0.3, 0, 0.3, 0, 0, 0.4};
     t.rightAligned = {1, 3, 4};
     for (const pupils::Missed &m : missed) {
         t.rows.append({lessonName(m.lesson), QString::number(m.figures.taskNo), plaintext::visible(m.figures.answer),
@@ -164,7 +165,7 @@ void addQuestions(report::Document &doc, const Input &input)
     t.header = tables::questionsShortHeader();
     for (const questionstats::TaskFigures &f : figures)
         t.rows.append(tables::questionTexts(f));
-    t.shares = {0.05, 0.19, 0.08, 0.10, 0.08, 0.08, 0.09, 0.25, 0.08};
+    t.shares = {0, 0.45, 0, 0, 0, 0, 0, 0.55, 0};
     t.rightAligned = {0, 2, 3, 4, 5, 6, 8};
     t.legend = tables::questionsLegend();
     doc.table(t);

@@ -135,7 +135,7 @@ void ResultsView::choosePupilReport()
     if (chosen.isEmpty())
         return;
     const QString path = withSuffix(chosen, QStringLiteral(".pdf"));
-    if (whileWaiting(m_model, [&] { return exportPupilReport(path, pupil); }))
+    if (whileWaiting(m_model, [&] { return exportPupilReport(path, pupil.key); }))
         showSaved(path);
     else
         dialogs::warn(this, window()->windowTitle(), QStringLiteral("Не удалось записать файл %1.").arg(QDir::toNativeSeparators(path)));

@@ -87,9 +87,13 @@ bool ResultsView::exportPdf(const QString &path) const
     return report::writePdf(reports::classReport(reportInput()), path);
 }
 
-bool ResultsView::exportPupilReport(const QString &path, const pupils::Pupil &pupil) const
+bool ResultsView::exportPupilReport(const QString &path, const QString &key) const
 {
-    return report::writePdf(reports::pupilReport(reportInput(), pupil), path);
+    for (const pupils::Pupil &p : shownPupils()) {
+        if (p.key == key)
+            return report::writePdf(reports::pupilReport(reportInput(), p), path);
+    }
+    return false;
 }
 
 bool ResultsView::exportAllPupilsReport(const QString &path) const

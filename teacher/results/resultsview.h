@@ -82,7 +82,8 @@ public:
     // Exports what is shown; false (with nothing half-written left) when the file cannot be written.
     bool exportCsv(const QString &path, QChar separator) const;
     bool exportPdf(const QString &path) const;
-    bool exportPupilReport(const QString &path, const pupils::Pupil &pupil) const;
+    // The report of the pupil `key` names (pupils::pupilKey) over the rows shown; false also when none of them is that pupil's.
+    bool exportPupilReport(const QString &path, const QString &key) const;
     bool exportAllPupilsReport(const QString &path) const;
     // The class report to `printer` as it is set up.
     bool print(QPrinter &printer) const;
