@@ -24,9 +24,10 @@ velgo_cups_pdf_out() {
   printf '%s\n' "$out"
 }
 
-# The folders cups-pdf may make for a job, outside our own folder.
-velgo_cups_pdf_folders() {
-  printf '%s\n' "$VELGO_CUPS_PDF_OUT" /var/spool/cups-pdf/SPOOL
+# What cups-pdf may make for a job of our queue, outside our own folder: its output folder, its
+# spool folder, the queue's log (cups-pdf logs each queue to a file of its own there).
+velgo_cups_pdf_made() {
+  printf '%s\n' "$VELGO_CUPS_PDF_OUT" /var/spool/cups-pdf/SPOOL "/var/log/cups/cups-pdf-${VELGO_PRINT_QUEUE}_log"
 }
 
 velgo_start_cups() {
@@ -72,13 +73,15 @@ DefaultPolicy default
   </Limit>
 </Policy>
 CONF
-  # What of cups-pdf's folders is there before, so that stopping leaves exactly that.
+  # A name of this run's own: two runs at once share no queue and no cups-pdf log.
+  export VELGO_PRINT_QUEUE=velgo_test_$$
+  # What of cups-pdf's files is there before, so that stopping leaves exactly that.
   VELGO_CUPS_PDF_OUT=$(velgo_cups_pdf_out "$(id -un)")
   VELGO_CUPS_MADE=()
-  local folder
-  while read -r folder; do
-    [ -e "$folder" ] || VELGO_CUPS_MADE+=("$folder")
-  done < <(velgo_cups_pdf_folders)
+  local path
+  while read -r path; do
+    [ -e "$path" ] || VELGO_CUPS_MADE+=("$path")
+  done < <(velgo_cups_pdf_made)
 
   /usr/sbin/cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" >>"$dir/log/cupsd.out" 2>&1 &
   VELGO_CUPSD_PID=$!
@@ -101,7 +104,6 @@ CONF
     echo "cups: no cups-pdf driver (printer-driver-cups-pdf) among: $(lpinfo -m 2>&1 | head -n 5)" >&2
     return 1
   fi
-  export VELGO_PRINT_QUEUE=velgo_test_$$
   lpadmin -p "$VELGO_PRINT_QUEUE" -E -v cups-pdf:/ -m "$model" || return 1
   export VELGO_CUPS_SPOOL=$dir/spool VELGO_CUPS_PDF_OUT
 }
@@ -115,10 +117,15 @@ velgo_stop_cups() {
   [ -n "${VELGO_CUPSD_PID:-}" ] && velgo_kill_and_wait "$VELGO_CUPSD_PID"
   # Each job ends in a backend and filters of their own; none outlives the scheduler for long.
   rm -rf "$VELGO_CUPS_DIR"
-  local folder
-  for folder in "${VELGO_CUPS_MADE[@]}"; do
-    # Only an empty folder: what someone else put there meanwhile stays.
-    [ -d "$folder" ] && rmdir "$folder" 2>/dev/null
+  VELGO_CUPS_DIR_STOPPED=$VELGO_CUPS_DIR
+  local path
+  for path in "${VELGO_CUPS_MADE[@]}"; do
+    # A folder only when empty: what someone else put there meanwhile stays.
+    if [ -d "$path" ]; then
+      rmdir "$path" 2>/dev/null
+    elif [ -f "$path" ]; then
+      rm -f "$path"
+    fi
   done
   unset CUPS_SERVER VELGO_PRINT_QUEUE VELGO_CUPS_SPOOL VELGO_CUPS_PDF_OUT VELGO_CUPS_DIR VELGO_CUPSD_PID
   return 0
@@ -127,10 +134,12 @@ velgo_stop_cups() {
 # velgo_cups_check_clean: nothing of ours is left: no queue of that name on the machine's own
 # scheduler (when one runs), no folder of ours in /tmp, none of cups-pdf's folders that we made.
 velgo_cups_check_clean() {
-  local left=()
-  if (unset CUPS_SERVER; lpstat -p velgo_test) >/dev/null 2>&1; then left+=("the queue velgo_test on the default scheduler"); fi
-  for folder in "${VELGO_CUPS_MADE[@]}"; do
-    [ -e "$folder" ] && left+=("$folder")
+  local left=() path
+  if (unset CUPS_SERVER; lpstat -p 2>/dev/null | grep -q '^printer velgo_test'); then
+    left+=("a queue velgo_test... on the machine's own scheduler")
+  fi
+  for path in "${VELGO_CUPS_MADE[@]}" "$VELGO_CUPS_DIR_STOPPED"; do
+    [ -n "$path" ] && [ -e "$path" ] && left+=("$path")
   done
   if [ ${#left[@]} -gt 0 ]; then
     echo "cups: left behind: ${left[*]}" >&2

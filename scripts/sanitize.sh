@@ -21,4 +21,5 @@ fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-(cd build-asan && ctest --output-on-failure -j2 --timeout 900 -E '^(e2e_|sound_golos$)')
+# The print test needs the CUPS scheduler the test command runs for it alone.
+(cd build-asan && ctest --output-on-failure -j2 --timeout 900 -E '^(e2e_|sound_golos$)' -LE print)

@@ -9,6 +9,9 @@ packages=(
   # the teacher's program: charts (Debian's qt6-charts-dev needs libqt6opengl6-dev's CMake files
   # but does not pull them in), Qt's own dialog texts in Russian, pdftotext for its PDF test
   qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n poppler-utils
+  # its printing (Qt's print support is in qt6-base-dev), proven on a CUPS scheduler of the test
+  # command's own with a cups-pdf queue (scripts/cups.sh)
+  cups printer-driver-cups-pdf
   libpulse-dev libsndfile1-dev libsdl2-dev libespeak-ng-dev
   # the loudness meter the teacher's program levels and checks questions with
   libebur128-dev

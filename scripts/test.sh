@@ -2,8 +2,9 @@
 # Installs what is missing, builds, and runs every test: first the audio tests, on a PipeWire
 # and then a PulseAudio server of its own; then the unit and widget tests offscreen and the
 # end-to-end tests on a virtual X display, with each fuzz target running a short while beside
-# them; the Debian packages packed from the same build, installed, run and removed; last the
-# unit and widget tests again, built with the sanitizers (scripts/sanitize.sh).
+# them; the print test on a CUPS scheduler of its own; the Debian packages packed from the same
+# build, installed, run and removed; last the unit and widget tests again, built with the
+# sanitizers (scripts/sanitize.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Each step says when it starts, in minutes and seconds since the command began.
@@ -17,11 +18,13 @@ background() {
 }
 . scripts/display.sh
 . scripts/pipewire.sh
+. scripts/cups.sh
 stop_all() {
   [ -n "${sanitize_build:-}" ] && kill -CONT -- -"$sanitize_build" 2>/dev/null && kill -- -"$sanitize_build" 2>/dev/null || true
   [ -n "${fuzz:-}" ] && kill -- -"$fuzz" 2>/dev/null || true
   velgo_stop_pulse
   velgo_stop_pipewire
+  velgo_stop_cups
   velgo_stop_display
 }
 trap stop_all EXIT
@@ -63,7 +66,15 @@ background bash scripts/fuzz.sh >build/fuzz.log 2>&1
 fuzz=$BACKGROUND_PID
 
 step "unit, widget and end-to-end tests"
-(cd build && ctest --output-on-failure -j2 --timeout 600 -LE audio)
+(cd build && ctest --output-on-failure -j2 --timeout 600 -LE 'audio|print')
+
+# The report printed through a real queue: a CUPS scheduler of our own (beside any the machine
+# runs) with a cups-pdf queue, stopped again with all it made, and nothing of it left behind.
+step "print test on a CUPS scheduler of its own"
+velgo_start_cups
+(cd build && ctest --output-on-failure --timeout 300 -L print)
+velgo_stop_cups
+velgo_cups_check_clean
 
 step "waiting for the fuzz targets"
 wait "$fuzz" || { cat build/fuzz.log; echo "test: a fuzz target failed" >&2; exit 1; }
