@@ -67,6 +67,8 @@ ResultsView::ResultsView(QWidget *parent)
     m_status->setWordWrap(true);
     m_saved->setTextFormat(Qt::PlainText);
     m_saved->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long path is cut at the window's edge rather than widen the window.
+    m_saved->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_saved->hide();
     m_openFolder->setAccessibleName(QStringLiteral("Открыть папку сохранённого файла"));
     m_openFolder->setToolTip(QStringLiteral("Открыть в файловом менеджере папку, куда сохранён файл"));
@@ -101,7 +103,9 @@ QHBoxLayout *ResultsView::filterBar()
 {
     m_pupil->setEditable(true);
     m_pupil->setInsertPolicy(QComboBox::NoInsert);
-    m_pupil->setMinimumContentsLength(20);
+    // Narrow enough for a 1024-pixel screen, long names are still seen in the list.
+    m_pupil->setMinimumContentsLength(10);
+    m_pupil->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_pupil->lineEdit()->setPlaceholderText(QStringLiteral("все ученики"));
     m_pupil->lineEdit()->setClearButtonEnabled(true);
     m_pupil->setAccessibleName(QStringLiteral("Ученик"));
@@ -116,7 +120,8 @@ QHBoxLayout *ResultsView::filterBar()
     m_from->setAccessibleName(QStringLiteral("Первый день"));
     m_to->setAccessibleName(QStringLiteral("Последний день"));
     m_lesson->setAccessibleName(QStringLiteral("Занятие"));
-    m_lesson->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_lesson->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_lesson->setMinimumContentsLength(10);
     m_lesson->addItem(QStringLiteral("Все занятия"), QString());
     m_unfinished->setAccessibleName(QStringLiteral("Показывать незавершённые упражнения"));
     m_unfinished->setToolTip(QStringLiteral("Упражнения, которые ученик бросил до конца (серые строки)"));
@@ -131,13 +136,13 @@ QHBoxLayout *ResultsView::filterBar()
     auto *bar = new QHBoxLayout;
     bar->addWidget(label(QStringLiteral("&Ученик:"), m_pupil));
     bar->addWidget(m_pupil, 1);
-    bar->addSpacing(12);
+    bar->addSpacing(6);
     bar->addWidget(label(QStringLiteral("&Дата:"), m_fromOn));
     bar->addWidget(m_fromOn);
     bar->addWidget(m_from);
     bar->addWidget(m_toOn);
     bar->addWidget(m_to);
-    bar->addSpacing(12);
+    bar->addSpacing(6);
     bar->addWidget(label(QStringLiteral("&Занятие:"), m_lesson));
     bar->addWidget(m_lesson);
     bar->addWidget(m_unfinished);

@@ -16,7 +16,13 @@
 #include "teacher/results/resultsmodel.h"
 #include "teacher/results/resultsview.h"
 
+#include "platform/widgets/dialogs.h"
+
+#include <QAction>
 #include <QChart>
+#include <QDesktopServices>
+#include <QMenuBar>
+#include <QUrl>
 #include <QChartView>
 #include <QComboBox>
 #include <QFileSystemWatcher>
@@ -37,6 +43,15 @@ bool mapped(const char *library)
 }
 } // namespace
 
+// Takes the URLs the program would hand the desktop to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE void open(const QUrl &url) { urls.append(url); }
+    QList<QUrl> urls;
+};
+
 class TestTeacherWindow : public QObject
 {
     Q_OBJECT
@@ -46,6 +61,7 @@ private slots:
     void resultsPage();
     void questionsPage();
     void exports();
+    void fileActions();
     void followsTheFile();
 
 private:
@@ -150,22 +166,25 @@ void TestTeacherWindow::resultsPage()
     // "аня" is also in "Ваня"; the chart is of the pupil named exactly so.
     view->setPupilFilter(QStringLiteral("аня"));
     QCOMPARE(view->filter()->rowCount(), 4);
-    QVERIFY(view->charts()->pupilChart()->chart()->title().contains(QStringLiteral("Аня (3)")));
+    QVERIFY(view->charts()->pupilChart()->chart()->title().contains(QStringLiteral("Аня (3 упражнения)")));
     // A line per lesson: "Урок" twice, and the line no record names a lesson for.
     QCOMPARE(view->charts()->pupilChart()->chart()->series().size(), 2);
     view->setDateFilter(QDate(2004, 3, 6), QDate(2004, 3, 8));
     QCOMPARE(view->filter()->rowCount(), 2);
     view->setPupilFilter({});
-    // 6th to 8th March, and the line that cannot be read (it has no date to judge)
+    // 6th to 8th March, and the line that cannot be read (it has no date to judge); the spread
+    // counts the three finished exercises, as the line under the table does.
     QCOMPARE(view->filter()->rowCount(), 4);
-    QVERIFY(view->charts()->bandsChart()->chart()->title().contains(QStringLiteral("строк: 4")));
+    QCOMPARE(view->charts()->bandsChart()->chart()->title(), QStringLiteral("Распределение баллов: 3 завершённых упражнения"));
+    QVERIFY2(view->status()->text().startsWith(QStringLiteral("Показано 3 упражнения: 3 завершено, 0 не завершено; 1 строка не разобрана.")),
+             qPrintable(view->status()->text()));
     view->setDateFilter({}, {});
 
     // Sorted by score, highest first.
     view->table()->sortByColumn(ResultsModel::ScoreColumn, Qt::DescendingOrder);
     QCOMPARE(view->filter()->index(0, ResultsModel::ScoreColumn).data().toString(), QStringLiteral("100"));
     view->table()->selectRow(0);
-    QVERIFY(view->charts()->pupilChart()->chart()->title().contains(QStringLiteral("Ваня \"Гром\"")));
+    QVERIFY(view->charts()->pupilChart()->chart()->title().contains(QStringLiteral("Ваня \"Гром\"").toHtmlEscaped()));
     view->table()->sortByColumn(-1, Qt::AscendingOrder);
     QCOMPARE(view->filter()->index(0, ResultsModel::PupilColumn).data().toString(), QStringLiteral("Аня"));
 }
@@ -204,14 +223,14 @@ void TestTeacherWindow::exports()
 
     QVERIFY(view->exportCsv(csvPath, QLatin1Char(';')));
     QCOMPARE(textfile::readBytes(csvPath),
-             QByteArray("\xEF\xBB\xBF") + QStringLiteral("Дата;Время;Ученик;Баллы;Занятие\r\n"
-                                                         "06.03.2004;09:07:03;Пётр, 5А;-10;—\r\n"
-                                                         "07.03.2004;10:00:00;Аня;60;Урок\r\n"
-                                                         "строка 4;;не разобрана: строка, которую правили руками;;—\r\n"
-                                                         "08.03.2004;11:30:00;\"Ваня \"\"Гром\"\"\";100;Второй\r\n")
+             QByteArray("\xEF\xBB\xBF") + QStringLiteral("Дата;Время;Ученик;Баллы;Занятие;Завершено\r\n"
+                                                         "06.03.2004;09:07:03;Пётр, 5А;-10;—;да\r\n"
+                                                         "07.03.2004;10:00:00;Аня;60;Урок;да\r\n"
+                                                         "строка 4;;не разобрана: строка, которую правили руками;;—;\r\n"
+                                                         "08.03.2004;11:30:00;\"Ваня \"\"Гром\"\"\";100;Второй;да\r\n")
                                               .toUtf8());
     QVERIFY(view->exportCsv(csvPath, QLatin1Char(',')));
-    QVERIFY(textfile::readBytes(csvPath).contains(QStringLiteral("06.03.2004,09:07:03,\"Пётр, 5А\",-10,—\r\n").toUtf8()));
+    QVERIFY(textfile::readBytes(csvPath).contains(QStringLiteral("06.03.2004,09:07:03,\"Пётр, 5А\",-10,—,да\r\n").toUtf8()));
 
     const QString pdfPath = m_dir.filePath(QStringLiteral("out.pdf"));
     QVERIFY(view->exportPdf(pdfPath));
@@ -230,22 +249,70 @@ void TestTeacherWindow::exports()
     // With one lesson, its questions follow the lines.
     view->setLessonFilter(QStringLiteral("Урок"));
     QVERIFY(view->exportCsv(csvPath, QLatin1Char(';')));
-    QVERIFY(textfile::readBytes(csvPath).endsWith(QStringLiteral("07.03.2004;10:00:00;Аня;60;Урок\r\n\r\n"
-                                                                "Задание;Ответ;Задан раз;Верно сразу;Ошибок в среднем;Подсказок;"
-                                                                "Время до верного;Чаще выбирают вместо;Без звука\r\n"
-                                                                "2;слово2;1;0 %;1,0;0;1,8 с;путают с «слово1»;0\r\n"
-                                                                "1;слово1;1;100 %;0,0;0;1,0 с;;0\r\n")
+    QVERIFY(textfile::readBytes(csvPath).endsWith(QStringLiteral("07.03.2004;10:00:00;Аня;60;Урок;да\r\n\r\n"
+                                                                "Задание;Ответ;Задан, раз;Верно с первого раза, %;Неверных выборов в среднем;Подсказок;"
+                                                                "Время до верного ответа, с;Чаще выбирают вместо;Без звука, раз\r\n"
+                                                                "2;слово2;1;0,0;1,00;0;1,8;путают с «слово1»;0\r\n"
+                                                                "1;слово1;1;100,0;0,00;0;1,0;;0\r\n")
                                                      .toUtf8()));
     QVERIFY(view->exportPdf(pdfPath));
     process.start(pdftotext, {pdfPath, QStringLiteral("-")});
     QVERIFY(process.waitForFinished(30000));
     const QString withQuestions = QString::fromUtf8(process.readAllStandardOutput());
     for (const QString &expected : {QStringLiteral("По вопросам: занятие «Урок»"), QStringLiteral("путают с «слово1»"),
-                                    QStringLiteral("занятие: Урок")})
+                                    QStringLiteral("занятие «Урок»")})
         QVERIFY2(withQuestions.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + withQuestions));
     view->setLessonFilter({});
     view->setPupilFilter({});
     view->setDateFilter({}, {});
+}
+
+// The File menu holds the Results page's own actions; a save names the file under the table, and
+// its button opens the file's folder on the desktop. The page fits a 1024 x 768 screen.
+void TestTeacherWindow::fileActions()
+{
+    QHash<QString, QAction *> byKeys;
+    for (QAction *menu : m_window->menuBar()->actions()) {
+        for (QAction *action : menu->menu() ? menu->menu()->actions() : QList<QAction *>()) {
+            if (!action->shortcut().isEmpty())
+                byKeys.insert(action->shortcut().toString(QKeySequence::PortableText), action);
+        }
+    }
+    for (const char *keys : {"Ctrl+E", "Ctrl+Shift+P", "Ctrl+P"})
+        QVERIFY2(byKeys.contains(QLatin1String(keys)), keys);
+    QVERIFY(byKeys.value(QStringLiteral("Ctrl+P"))->text().contains(QStringLiteral("Печать")));
+    QVERIFY(byKeys.value(QStringLiteral("Ctrl+Shift+P"))->text().contains(QStringLiteral("PDF")));
+
+    m_window->pages()->setCurrentIndex(0);
+    ResultsView *view = m_window->resultsView();
+    QVERIFY(view->openFolderButton()->isHidden());
+    const QString folder = m_dir.filePath(QStringLiteral("сохранено"));
+    QVERIFY(QDir().mkpath(folder));
+    {
+        dialogs::ScriptedDialogs scripted;
+        scripted.answer(QStringList{QDir(folder).filePath(QStringLiteral("класс")), QString()});
+        byKeys.value(QStringLiteral("Ctrl+E"))->trigger();
+    }
+    QCOMPARE(m_window->pages()->currentIndex(), 1);
+    const QString saved = QDir(folder).filePath(QStringLiteral("класс.csv"));
+    QVERIFY(QFileInfo::exists(saved));
+    QCOMPARE(view->savedLabel()->text(), QStringLiteral("Сохранено: ") + QDir::toNativeSeparators(saved));
+    QVERIFY(view->openFolderButton()->isVisible());
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    QTest::mouseClick(view->openFolderButton(), Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(folder)});
+
+    // A pupil's report with no pupil chosen says how to choose one.
+    {
+        dialogs::ScriptedDialogs scripted;
+        view->table()->clearSelection();
+        view->choosePupilReport();
+        QCOMPARE(scripted.asked().size(), 1);
+        QCOMPARE(scripted.asked().first().kind, dialogs::Kind::Notice);
+    }
+    QVERIFY2(view->minimumSizeHint().width() <= 1000, qPrintable(QString::number(view->minimumSizeHint().width())));
 }
 
 void TestTeacherWindow::followsTheFile()
