@@ -87,11 +87,15 @@ void fillPupil(QChart *chart, const QString &name, const QList<summary::LessonSc
     const double pad = (to - from) * 0.03;
     x->setRange(from - pad, to + pad);
     x->setStartValue(from - pad);
+    // Within one day the ticks are times, and the day goes to the axis' title.
+    const bool oneDay = ticks.first().at.date() == ticks.last().at.date();
     for (const chartscale::TimeTick &t : ticks)
-        x->append(t.label, double(t.at.toMSecsSinceEpoch()));
-    x->setTitleText(QStringLiteral("Дата"));
+        x->append(oneDay ? t.at.toString(QStringLiteral("HH:mm")) : t.label, double(t.at.toMSecsSinceEpoch()));
+    x->setTitleText(oneDay ? QStringLiteral("Время, %1").arg(ticks.first().at.toString(QStringLiteral("dd.MM.yyyy")))
+                           : QStringLiteral("Дата"));
     // Scores from 0 up, or from below 0 when a score was negative.
-    auto *y = valueAxis(std::min(0, low), std::max(high, 20), 6, QStringLiteral("Баллы"));
+    // Room above the best score for its point.
+    auto *y = valueAxis(std::min(0, low), std::max(high + std::max(1, high / 20), 20), 6, QStringLiteral("Баллы"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (const summary::LessonScores &lesson : lessons) {
@@ -134,7 +138,9 @@ void fillBands(QChart *chart, const QList<summary::Band> &bands, int exercises)
     int most = 0;
     for (const summary::Band &b : bands) {
         *set << b.count;
-        labels << bandLabel(b);
+        // Two lines, so that a band's range reads across under its bar; many bands in short.
+        labels << (bands.size() > 8 ? QStringLiteral("%1–%2").arg(b.from).arg(b.to)
+                                    : bandLabel(b).replace(QStringLiteral(" до "), QStringLiteral("<br>до ")));
         most = std::max(most, b.count);
     }
     auto *series = new QBarSeries;
@@ -143,7 +149,7 @@ void fillBands(QChart *chart, const QList<summary::Band> &bands, int exercises)
     chart->addSeries(series);
     auto *x = new QBarCategoryAxis;
     x->append(labels);
-    x->setLabelsAngle(labels.size() > 5 ? -45 : 0);
+    x->setLabelsAngle(labels.size() > 8 ? -90 : 0);
     x->setTitleText(QStringLiteral("Баллы"));
     auto *y = valueAxis(0, std::max(most, 1), 6, QStringLiteral("Упражнений"));
     chart->addAxis(x, Qt::AlignBottom);

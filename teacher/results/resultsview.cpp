@@ -389,7 +389,8 @@ void ResultsView::updateQuestions()
     m_questions->showFigures(m_filter->lesson(), int(records.size()), questionstats::taskFigures(records));
 }
 
-// The chart follows the selected line's pupil, else the pupil the filter names exactly.
+// The chart follows the selected line's pupil, else the pupil the filter names; every spelling of
+// the pupil's name is one pupil.
 void ResultsView::updatePupilChart()
 {
     QString name;
@@ -398,13 +399,19 @@ void ResultsView::updatePupilChart()
         name = m_filter->record(selected.first().row()).name;
     else if (m_pupil->findText(m_pupil->currentText(), Qt::MatchFixedString) >= 0)
         name = m_pupil->itemText(m_pupil->findText(m_pupil->currentText(), Qt::MatchFixedString));
-    QList<const results::ResultRecord *> all;
+    const QString key = name.isEmpty() ? QString() : pupils::pupilKey(name);
+    QList<results::ResultRecord> lines;
     QStringList lessons;
-    if (!name.isEmpty()) {
-        for (int row = 0; row < m_model->lineCount(); ++row) {
-            all.append(&m_model->record(row));
+    for (int row = 0; !key.isEmpty() && row < m_model->lineCount(); ++row) {
+        const results::ResultRecord &r = m_model->record(row);
+        if (r.ok && pupils::pupilKey(r.name) == key) {
+            lines.append(r);
+            lines.last().name = name;
             lessons.append(m_model->lesson(row));
         }
     }
+    QList<const results::ResultRecord *> all;
+    for (const results::ResultRecord &r : lines)
+        all.append(&r);
     m_charts->showPupil(name, summary::pupilScoresByLesson(all, lessons, name));
 }

@@ -188,6 +188,12 @@ void TestReports::pagesAsPictures()
         QCOMPARE(p.exitCode(), 0);
     }
     QVERIFY(!QDir(shots).entryList({QStringLiteral("report-class-*.png")}).isEmpty());
+
+    // The page itself at the size of a small screen, a pupil of two lessons chosen.
+    page.view->resize(1024, 700);
+    page.view->table()->selectRow(0);
+    QTest::qWait(200); // the charts lay themselves out from the event loop
+    QVERIFY(page.view->grab().save(QDir(shots).filePath(QStringLiteral("results-page.png"))));
 }
 
 QTEST_MAIN(TestReports)
