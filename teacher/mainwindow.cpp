@@ -205,10 +205,11 @@ void TeacherWindow::chooseCsv()
     m_pages->setCurrentWidget(m_resultsPage);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     resultsView()->model()->finishReading();
-    const bool ok = resultsView()->exportCsv(path, separator);
+    QString error;
+    const bool ok = resultsView()->exportCsv(path, separator, &error);
     QGuiApplication::restoreOverrideCursor();
     if (!ok)
-        dialogs::warn(this, windowTitle(), QStringLiteral("Не удалось записать файл %1.").arg(QDir::toNativeSeparators(path)));
+        dialogs::warn(this, windowTitle(), error);
 }
 
 void TeacherWindow::choosePdf()
@@ -224,10 +225,11 @@ void TeacherWindow::choosePdf()
     m_pages->setCurrentWidget(m_resultsPage);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     resultsView()->model()->finishReading();
-    const bool ok = resultsView()->exportPdf(path);
+    QString error;
+    const bool ok = resultsView()->exportPdf(path, &error);
     QGuiApplication::restoreOverrideCursor();
     if (!ok)
-        dialogs::warn(this, windowTitle(), QStringLiteral("Не удалось записать файл %1.").arg(QDir::toNativeSeparators(path)));
+        dialogs::warn(this, windowTitle(), error);
 }
 
 void TeacherWindow::showAbout()

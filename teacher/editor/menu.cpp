@@ -4,6 +4,7 @@
 
 #include "lessonbase/lesson.h"
 #include "platform/files.h"
+#include "platform/notfollowing.h"
 #include "platform/textfile.h"
 
 #include <QDir>
@@ -112,8 +113,13 @@ void Menu::renameLesson(int index, const QString &name)
         writeLines(all);
     } catch (...) {
         // The list could not be written: the folder gets its old name back, so the two agree.
-        if (!folder.isEmpty() && folder != target)
-            QDir().rename(target, folder);
+        if (!folder.isEmpty() && folder != target) {
+            try {
+                files::renameNoReplace(target, folder);
+            } catch (const AppError &) {
+                // The first failure is the one the teacher is told.
+            }
+        }
         throw;
     }
 }
@@ -127,7 +133,7 @@ void Menu::moveLesson(int from, int to)
     writeLines(all);
 }
 
-void Menu::removeLesson(int index)
+files::Trashed Menu::removeLesson(int index)
 {
     QStringList all = lines();
     checkIndex(all, index);
@@ -135,14 +141,16 @@ void Menu::removeLesson(int index)
     const QString line = all.takeAt(index);
     writeLines(all);
     if (!own)
-        return;
+        return {};
     for (const QString &other : std::as_const(all)) {
         if (other.compare(line, Qt::CaseInsensitive) == 0)
-            return;
+            return {};
     }
+    // A folder that is a link goes to the trash as the link; where it leads is not touched.
     const QString folder = files::findFolder(lesson::lessonFolder(m_baseDir, line));
-    if (!folder.isEmpty())
-        m_layer.moveToTrash(folder);
+    if (folder.isEmpty())
+        return {};
+    return m_layer.moveToTrash(folder);
 }
 
 } // namespace edit

@@ -2,12 +2,14 @@
 
 #include "teacher/results/resultscharts.h"
 
+#include "platform/safefile.h"
+
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -113,11 +115,11 @@ private:
 } // namespace
 
 bool writePdfReport(const QString &path, const QString &title, const QString &subtitle, const QList<ReportTable> &tables,
-                    const ResultsCharts &charts)
+                    const ResultsCharts &charts, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    // The report is made in memory and written in one piece, so a full disk leaves no half of it.
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
     QPdfWriter writer(&file);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
@@ -125,8 +127,11 @@ bool writePdfReport(const QString &path, const QString &title, const QString &su
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("velgo-teacher"));
     QPainter painter;
-    if (!painter.begin(&writer))
+    if (!painter.begin(&writer)) {
+        if (error)
+            *error = QStringLiteral("Отчёт не удалось составить: %1").arg(path);
         return false;
+    }
 
     PageFlow flow(writer, painter);
     const QFont titleFont(QStringLiteral("DejaVu Sans"), 14, QFont::Bold);
@@ -143,5 +148,17 @@ bool writePdfReport(const QString &path, const QString &title, const QString &su
 
     for (const ReportTable &t : tables)
         flow.table(t);
-    return painter.end() && file.commit();
+    if (!painter.end()) {
+        if (error)
+            *error = QStringLiteral("Отчёт не удалось составить: %1").arg(path);
+        return false;
+    }
+    try {
+        files::writeWholeFile(path, file.data());
+    } catch (const AppError &e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+    return true;
 }

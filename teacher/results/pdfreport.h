@@ -22,6 +22,7 @@ struct ReportTable
     std::function<void(QPainter &, const QRectF &)> chart; // drawn above the table, when set
 };
 
-// Writes the report to `path`; false when the file cannot be written.
+// Writes the report to `path`; true only once every byte is on the disk. False when the file
+// cannot be written, with the old file as it was and why in `error`.
 bool writePdfReport(const QString &path, const QString &title, const QString &subtitle, const QList<ReportTable> &tables,
-                    const ResultsCharts &charts);
+                    const ResultsCharts &charts, QString *error = nullptr);

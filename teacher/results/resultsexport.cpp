@@ -7,11 +7,12 @@
 #include "teacher/results/resultscharts.h"
 #include "teacher/results/resultsmodel.h"
 
+#include "platform/safefile.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
-#include <QSaveFile>
 
 QStringList ResultsView::header() const
 {
@@ -34,18 +35,22 @@ QList<QStringList> ResultsView::shownRows() const
     return rows;
 }
 
-bool ResultsView::exportCsv(const QString &path, QChar separator) const
+bool ResultsView::exportCsv(const QString &path, QChar separator, QString *error) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(csv::table(header(), shownRows(), separator));
+    QByteArray bytes = csv::table(header(), shownRows(), separator);
     if (!m_filter->lesson().isEmpty())
-        file.write(csv::nextTable(questionstats::header(), questionstats::rows(questionFigures()), separator));
-    return file.commit();
+        bytes += csv::nextTable(questionstats::header(), questionstats::rows(questionFigures()), separator);
+    try {
+        files::writeWholeFile(path, bytes);
+    } catch (const AppError &e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+    return true;
 }
 
-bool ResultsView::exportPdf(const QString &path) const
+bool ResultsView::exportPdf(const QString &path, QString *error) const
 {
     QString subtitle = QStringLiteral("Файл: %1. Строк: %2").arg(QDir::toNativeSeparators(m_path)).arg(m_filter->rowCount());
     if (!m_pupil->currentText().isEmpty())
@@ -56,7 +61,7 @@ bool ResultsView::exportPdf(const QString &path) const
         subtitle += QStringLiteral(", по %1").arg(m_to->date().toString(QStringLiteral("dd.MM.yyyy")));
     if (!m_filter->lesson().isEmpty())
         subtitle += QStringLiteral(", занятие: %1").arg(m_filter->lesson());
-    return writePdfReport(path, QStringLiteral("Результаты учеников"), subtitle, reportTables(), *m_charts);
+    return writePdfReport(path, QStringLiteral("Результаты учеников"), subtitle, reportTables(), *m_charts, error);
 }
 
 // The results as shown and, for one lesson, its questions with their chart.

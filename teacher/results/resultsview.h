@@ -53,9 +53,10 @@ public:
     QStringList header() const;
     QList<QStringList> shownRows() const;
 
-    // Exports what is shown; false (with nothing half-written left) when the file cannot be written.
-    bool exportCsv(const QString &path, QChar separator) const;
-    bool exportPdf(const QString &path) const;
+    // Exports what is shown; true only once every byte is on the disk. False when the file
+    // cannot be written, with the old file as it was and why in `error` (the teacher's words).
+    bool exportCsv(const QString &path, QChar separator, QString *error = nullptr) const;
+    bool exportPdf(const QString &path, QString *error = nullptr) const;
 
     ResultsModel *model() const { return m_model; }
     ResultsFilter *filter() const { return m_filter; }
