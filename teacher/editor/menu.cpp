@@ -87,9 +87,21 @@ int Menu::createLesson(const QString &name)
     if (!problem.isEmpty())
         throw AppError(problem);
     QStringList all = lines();
-    m_layer.makeFolder(lesson::lessonFolder(m_baseDir, name));
+    const QString folder = lesson::lessonFolder(m_baseDir, name);
+    m_layer.makeFolder(folder);
     all.append(name);
-    writeLines(all);
+    try {
+        writeLines(all);
+    } catch (const Interrupted &) {
+        throw;
+    } catch (const AppError &) {
+        // The list could not be written: the new empty folder goes again, so the two agree.
+        try {
+            files::removeTree(folder);
+        } catch (const AppError &) {
+        }
+        throw;
+    }
     return int(all.size() - 1);
 }
 
