@@ -238,9 +238,16 @@ bool LessonTasks::recover(const QString &lessonDir, FileLayer &layer)
     }
     // With the lesson in its place, what is left under staging names is a renumbering's
     // leftover: a half-built new order, or the old order after the swap.
+    // Clearing them is tidying up: what cannot be removed now is tried again next time.
     for (const bool parked : {false, true}) {
-        for (const QString &left : ownStagingFolders(lessonDir, parked))
-            layer.removeFolderTree(left);
+        for (const QString &left : ownStagingFolders(lessonDir, parked)) {
+            try {
+                layer.removeFolderTree(left);
+            } catch (const Interrupted &) {
+                throw;
+            } catch (const AppError &) {
+            }
+        }
     }
     return recovered;
 }

@@ -199,7 +199,11 @@ void TestHostileBase::recoverTakesOnlyOwnFolders()
     // Beside it only links a pupil planted under older and newer staging names.
     const QString parked = QDir(base).filePath(QStringLiteral(".%1.velgo-new-Ab12Cd.old").arg(HostileBase::realLesson()));
     QVERIFY(QDir().rename(lesson, parked));
+    // A half-built new order the same renumbering left: tidied away once the lesson is back.
+    const QString leftover = QDir(base).filePath(QStringLiteral(".%1.velgo-new-Zz9Yy8").arg(HostileBase::realLesson()));
+    QVERIFY(QDir().mkpath(leftover + QStringLiteral("/1.txt")));
     QVERIFY(LessonTasks::recover(lesson));
+    QVERIFY(!files::entryExists(leftover));
     QVERIFY(QFileInfo(lesson).isDir() && !isLink(lesson));
     lesson::TaskTable table;
     QCOMPARE(lesson::loadTasks(lesson, table), HostileBase::realTasks());
