@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -205,8 +206,12 @@ namespace {
 QStringList ownStagingFolders(const QString &lessonDir, bool parked)
 {
     const QFileInfo info(lessonDir);
-    const QString prefix = QStringLiteral(".%1.%2").arg(info.fileName(), FileLayer::scratchTag());
-    const QString suffix = FileLayer::parkedName(QString());
+    // Also the fixed name ".<name>.velgo-new" of older versions, which may have left one.
+    const QRegularExpression pattern(
+        QStringLiteral("^\\.%1\\.%2(-[A-Za-z0-9]{6})?%3$")
+            .arg(QRegularExpression::escape(info.fileName()), QRegularExpression::escape(FileLayer::scratchTag()),
+                 parked ? QRegularExpression::escape(FileLayer::parkedName(QString())) : QString()),
+        QRegularExpression::CaseInsensitiveOption);
     QStringList found;
     QStringList names;
     try {
@@ -215,7 +220,7 @@ QStringList ownStagingFolders(const QString &lessonDir, bool parked)
         return {};
     }
     for (const QString &name : std::as_const(names)) {
-        if (!name.startsWith(prefix, Qt::CaseInsensitive) || name.endsWith(suffix) != parked)
+        if (!pattern.match(name).hasMatch())
             continue;
         const QString path = QDir(info.path()).filePath(name);
         if (files::isOwnRealFolder(path))
