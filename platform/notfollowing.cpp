@@ -347,15 +347,18 @@ QString makeScratchFolder(const QString &beside, const QString &tag)
     const QFileInfo info(beside);
     const QString made = makeFreshFolder(info.path(), QStringLiteral(".%1.%2-").arg(info.fileName(), tag));
     const QByteArray name = nativePath(made);
+    UnixFd fd(::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat model;
-    if (::lstat(nativePath(beside).constData(), &model) == 0 && S_ISDIR(model.st_mode) && model.st_uid == ::geteuid()) {
-        UnixFd fd(::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!fd.valid() || ::fchmod(fd.get(), model.st_mode & 07777) != 0) {
-            const int err = errno;
-            ::rmdir(name.constData());
-            throw FileError(err, made);
-        }
+    const bool own = ::lstat(nativePath(beside).constData(), &model) == 0 && S_ISDIR(model.st_mode)
+                     && model.st_uid == ::geteuid();
+    if (!fd.valid() || (own && ::fchmod(fd.get(), model.st_mode & 07777) != 0)) {
+        const int err = errno;
+        ::rmdir(name.constData());
+        throw FileError(err, made);
     }
+    // Someone else's folder lends it no rights: it is readable as a new folder here would be.
+    if (!own)
+        folderaccess::readableLikeFolder(fd.get(), info.path());
     return made;
 }
 

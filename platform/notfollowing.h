@@ -42,7 +42,8 @@ QString makeFreshFolder(const QString &folder, const QString &prefix);
 
 // A new, empty folder beside `beside`, named ".<name of beside>.<tag>-XXXXXX" with a fresh
 // random tail and made exclusively (nothing already there is ever used). It gets the access
-// `beside` has when that is a folder of this account's own, else only the owner's.
+// `beside` has when that is a folder of this account's own, else the owner's and reading where
+// the folder around it allows (folderaccess::readableLikeFolder).
 QString makeScratchFolder(const QString &beside, const QString &tag);
 
 // Makes the folder `path` (its parent must be there) with the access its parent gives to read

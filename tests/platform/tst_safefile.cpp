@@ -354,6 +354,18 @@ void TestSafeFile::scratchFoldersAreFresh()
         QVERIFY(QDir(made).isEmpty());
     }
     QCOMPARE(QDir(outside).entryList(QDir::Files), QStringList{QStringLiteral("marker")});
+
+    // Beside a folder of someone else's (a pupil's, 0777): its rights are not copied, the folder
+    // around it says who may read.
+    if (::geteuid() == 0) {
+        const QString pupils = path(QStringLiteral("Чужой"));
+        QDir().mkpath(pupils);
+        QCOMPARE(::chmod(QFile::encodeName(pupils).constData(), 0777), 0);
+        QCOMPARE(::chown(QFile::encodeName(pupils).constData(), 65534, 65534), 0);
+        QCOMPARE(::chmod(QFile::encodeName(m_tmp->path()).constData(), 0750), 0);
+        const QString made = files::makeScratchFolder(pupils, QStringLiteral("velgo-new"));
+        QCOMPARE(int(lstatOf(made).st_mode & 07777), 0750);
+    }
 }
 
 void TestSafeFile::linkOnPath_data()
@@ -406,6 +418,8 @@ void TestSafeFile::renameNeverReplaces()
 
 void TestSafeFile::trashOnTheSameDisk()
 {
+    qputenv("XDG_DATA_HOME", path(QStringLiteral("data")).toUtf8());
+    QCOMPARE(files::homeTrash(), path(QStringLiteral("data/Trash")));
     const QString home = path(QStringLiteral("data/Trash"));
     const QString outside = path(QStringLiteral("outside"));
     const QString lesson = path(QStringLiteral("base/Животные"));
