@@ -32,17 +32,24 @@ void shareLikeFolder(int fd, const QString &folder)
         [[maybe_unused]] const int ignored = ::fchmod(fd, wanted);
 }
 
-void readableLikeFolder(const QString &path, const QString &folder)
+namespace {
+mode_t readableMode(mode_t made, mode_t dir)
 {
-    mode_t dir = 0, made = 0;
-    if (!modeOf(folder, dir) || !modeOf(path, made))
-        return;
     mode_t add = dir & (S_IRGRP | S_IROTH);
     if (S_ISDIR(made))
         add |= dir & (S_IXGRP | S_IXOTH);
-    const mode_t now = made & 07777;
-    if ((now | add) != now)
-        [[maybe_unused]] const int ignored = ::chmod(files::nativePath(path).constData(), now | add);
+    return (made & 07777) | add;
+}
+} // namespace
+
+void readableLikeFolder(int fd, const QString &folder)
+{
+    mode_t dir = 0;
+    struct stat made;
+    if (!modeOf(folder, dir) || ::fstat(fd, &made) != 0)
+        return;
+    if (readableMode(made.st_mode, dir) != (made.st_mode & 07777))
+        [[maybe_unused]] const int ignored = ::fchmod(fd, readableMode(made.st_mode, dir));
 }
 
 } // namespace folderaccess

@@ -11,8 +11,9 @@ namespace folderaccess {
 // others exactly as the folder grants them, never more; the owner's rights stay.
 void shareLikeFolder(int fd, const QString &folder);
 
-// For a file or folder just made in `folder`: readable (a folder also enterable) by the group
-// and by others where the folder is; nothing is taken away.
-void readableLikeFolder(const QString &path, const QString &folder);
+// For a file or folder just made in `folder` (open as `fd`, so that no link put in its place
+// can redirect the change): readable (a folder also enterable) by the group and by others where
+// the folder is; nothing is taken away.
+void readableLikeFolder(int fd, const QString &folder);
 
 } // namespace folderaccess

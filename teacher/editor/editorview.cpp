@@ -30,7 +30,7 @@ EditorView::EditorView(SoundOutput &sound, QWidget *parent)
     layout->addWidget(taskBox, 5);
 
     connect(m_lessons, &LessonPanel::lessonChosen, m_tasks,
-            [this](const QString &folder, int row) { m_tasks->openLesson(folder, row >= 0); });
+            [this](const QString &folder, int row) { m_tasks->openLesson(folder, row >= 0, m_base); });
     connect(m_tasks, &TaskPanel::taskChosen, m_media, [this](int task) { m_media->showTask(m_tasks->lessonTasks(), task); });
     connect(m_tasks, &TaskPanel::tryRequested, this, &EditorView::tryLesson);
     connect(m_lessons, &LessonPanel::changed, this, &EditorView::changed);

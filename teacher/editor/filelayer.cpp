@@ -1,27 +1,17 @@
 #include "teacher/editor/filelayer.h"
 
-#include "platform/folderaccess.h"
 #include "platform/folderexchange.h"
+#include "platform/notfollowing.h"
+#include "platform/safefile.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QStandardPaths>
 
 namespace edit {
 
 namespace {
-[[noreturn]] void fail(const QString &what, const QString &path)
-{
-    throw AppError(QStringLiteral("%1: %2").arg(what, QDir::toNativeSeparators(path)));
-}
-
-// Whoever may read the base folder may read the lessons made in it: pupils' accounts are not
-// the teacher's.
-void readableInFolder(const QString &path)
-{
-    folderaccess::readableLikeFolder(path, QFileInfo(path).path());
-}
+// A lesson's sound or picture is a few megabytes; more is no file the editor made.
+constexpr qint64 copyLimit = qint64(512) << 20;
 } // namespace
 
 Interrupted::Interrupted() : AppError(QStringLiteral("Работа прервана")) {}
@@ -44,65 +34,60 @@ void FileLayer::step()
 void FileLayer::writeFile(const QString &path, const QByteArray &bytes)
 {
     step();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        fail(QStringLiteral("Не удалось записать файл"), path);
-    readableInFolder(path);
+    files::writeWholeFile(path, bytes);
 }
 
 void FileLayer::copyFile(const QString &from, const QString &to)
 {
     step();
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("Не удалось прочитать файл"), from);
-    const QByteArray bytes = source.readAll();
-    QDir().mkpath(QFileInfo(to).path());
-    QSaveFile file(to);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        fail(QStringLiteral("Не удалось записать файл"), to);
-    readableInFolder(to);
+    files::writeWholeFile(to, files::readWholeFile(from, copyLimit));
 }
 
 void FileLayer::rename(const QString &from, const QString &to)
 {
     step();
-    if (!QDir().rename(from, to))
-        fail(QStringLiteral("Не удалось переименовать"), from);
+    files::renameNoReplace(from, to);
 }
 
 void FileLayer::removeFile(const QString &path)
 {
     step();
-    if (QFileInfo::exists(path) && !QFile::remove(path))
-        fail(QStringLiteral("Не удалось удалить файл"), path);
+    files::removeFile(path);
 }
 
 void FileLayer::makeFolder(const QString &path)
 {
     step();
-    if (!QDir().mkpath(path))
-        fail(QStringLiteral("Не удалось создать папку"), path);
-    readableInFolder(path);
+    files::makeFolder(path);
 }
 
 void FileLayer::removeFolderTree(const QString &path)
 {
     step();
-    if (QFileInfo::exists(path) && !QDir(path).removeRecursively())
-        fail(QStringLiteral("Не удалось удалить папку"), path);
+    files::removeTree(path);
 }
 
-void FileLayer::moveToTrash(const QString &path)
+QString FileLayer::makeScratchFolder(const QString &beside)
 {
     step();
-    if (QFile::moveToTrash(path))
-        return;
-    // No trash on this desktop (a bare system, a network drive): the folder is deleted instead.
-    const QFileInfo info(path);
-    const bool gone = info.isDir() ? QDir(path).removeRecursively() : QFile::remove(path);
-    if (!gone)
-        fail(QStringLiteral("Не удалось удалить"), path);
+    return files::makeScratchFolder(beside, scratchTag());
+}
+
+void FileLayer::carry(const QString &from, const QString &to)
+{
+    step();
+    files::duplicateTree(from, to);
+}
+
+QString FileLayer::removedFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("removed"));
+}
+
+files::Trashed FileLayer::moveToTrash(const QString &path)
+{
+    step();
+    return files::moveToTrash(path, files::homeTrash(), removedFolder());
 }
 
 void FileLayer::exchangeFolders(const QString &a, const QString &b)
@@ -112,14 +97,12 @@ void FileLayer::exchangeFolders(const QString &a, const QString &b)
         return;
     // Without a one-step swap (network drives, other systems) there is a moment with `a` parked:
     // a quiz loading the lesson just then finds no folder, and an interruption just then leaves
-    // it parked until LessonTasks::recover puts it back.
+    // it parked until LessonTasks::recover puts it back. `b` is a fresh scratch name, so the
+    // parked name is fresh too, and none of the renames replaces anything.
     const QString parked = parkedName(b);
-    if (!QDir().rename(a, parked))
-        fail(QStringLiteral("Не удалось переименовать"), a);
-    if (!QDir().rename(b, a))
-        fail(QStringLiteral("Не удалось переименовать"), b);
-    if (!QDir().rename(parked, b))
-        fail(QStringLiteral("Не удалось переименовать"), parked);
+    files::renameNoReplace(a, parked);
+    files::renameNoReplace(b, a);
+    files::renameNoReplace(parked, b);
 }
 
 } // namespace edit

@@ -4,6 +4,7 @@
 
 #include "lessonbase/lesson.h"
 #include "platform/files.h"
+#include "platform/notfollowing.h"
 #include "platform/textfile.h"
 
 #include <QDir>
@@ -86,9 +87,21 @@ int Menu::createLesson(const QString &name)
     if (!problem.isEmpty())
         throw AppError(problem);
     QStringList all = lines();
-    m_layer.makeFolder(lesson::lessonFolder(m_baseDir, name));
+    const QString folder = lesson::lessonFolder(m_baseDir, name);
+    m_layer.makeFolder(folder);
     all.append(name);
-    writeLines(all);
+    try {
+        writeLines(all);
+    } catch (const Interrupted &) {
+        throw;
+    } catch (const AppError &) {
+        // The list could not be written: the new empty folder goes again, so the two agree.
+        try {
+            files::removeTree(folder);
+        } catch (const AppError &) {
+        }
+        throw;
+    }
     return int(all.size() - 1);
 }
 
@@ -112,8 +125,13 @@ void Menu::renameLesson(int index, const QString &name)
         writeLines(all);
     } catch (...) {
         // The list could not be written: the folder gets its old name back, so the two agree.
-        if (!folder.isEmpty() && folder != target)
-            QDir().rename(target, folder);
+        if (!folder.isEmpty() && folder != target) {
+            try {
+                files::renameNoReplace(target, folder);
+            } catch (const AppError &) {
+                // The first failure is the one the teacher is told.
+            }
+        }
         throw;
     }
 }
@@ -127,7 +145,7 @@ void Menu::moveLesson(int from, int to)
     writeLines(all);
 }
 
-void Menu::removeLesson(int index)
+files::Trashed Menu::removeLesson(int index)
 {
     QStringList all = lines();
     checkIndex(all, index);
@@ -135,14 +153,16 @@ void Menu::removeLesson(int index)
     const QString line = all.takeAt(index);
     writeLines(all);
     if (!own)
-        return;
+        return {};
     for (const QString &other : std::as_const(all)) {
         if (other.compare(line, Qt::CaseInsensitive) == 0)
-            return;
+            return {};
     }
+    // A folder that is a link goes to the trash as the link; where it leads is not touched.
     const QString folder = files::findFolder(lesson::lessonFolder(m_baseDir, line));
-    if (!folder.isEmpty())
-        m_layer.moveToTrash(folder);
+    if (folder.isEmpty())
+        return {};
+    return m_layer.moveToTrash(folder);
 }
 
 } // namespace edit

@@ -31,8 +31,9 @@ public:
     void renameLesson(int index, const QString &name);
     void moveLesson(int from, int to);
     // Takes the line out, then sends its folder to the trash (only a folder of the base folder's
-    // own that no other line names; a folder elsewhere only loses its line).
-    void removeLesson(int index);
+    // own that no other line names; a folder elsewhere only loses its line). Returns where the
+    // folder went (an empty place when none was moved).
+    files::Trashed removeLesson(int index);
 
 private:
     void writeLines(const QStringList &lines);

@@ -78,11 +78,11 @@ void TaskPanel::buildText(QWidget *page)
     connect(m_save, &QPushButton::clicked, this, &TaskPanel::saveText);
 }
 
-void TaskPanel::openLesson(const QString &folder, bool lessonChosen)
+void TaskPanel::openLesson(const QString &folder, bool lessonChosen, const QString &baseDir)
 {
     m_tasks.reset();
     if (!folder.isEmpty())
-        m_tasks = std::make_unique<edit::LessonTasks>(folder);
+        m_tasks = std::make_unique<edit::LessonTasks>(folder, edit::FileLayer::standard(), baseDir);
     m_add->setEnabled(m_tasks != nullptr);
     m_try->setEnabled(lessonChosen);
     refresh(1);

@@ -31,8 +31,8 @@ public:
     QWidget *textBox() const { return m_textBox; }
 
     // The lesson in `folder` (empty: none to edit; `lessonChosen`: whether a menu line is
-    // chosen at all), its first task chosen.
-    void openLesson(const QString &folder, bool lessonChosen);
+    // chosen at all; `baseDir`: the base folder it is in), its first task chosen.
+    void openLesson(const QString &folder, bool lessonChosen, const QString &baseDir = {});
     // The task list read again, `select` chosen.
     void refresh(int select);
 

@@ -4,11 +4,12 @@
 
 #include "lessonbase/lesson.h"
 #include "platform/files.h"
+#include "platform/notfollowing.h"
 #include "platform/textfile.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -18,7 +19,12 @@ namespace {
 const QStringList taskExtensions = {QStringLiteral(".wav"), QStringLiteral(".bmp"), QStringLiteral(".txt")};
 } // namespace
 
-LessonTasks::LessonTasks(QString lessonDir, FileLayer &layer) : m_dir(std::move(lessonDir)), m_layer(layer) {}
+LessonTasks::LessonTasks(QString lessonDir, FileLayer &layer, QString baseDir)
+    : m_dir(std::move(lessonDir))
+    , m_layer(layer)
+    , m_base(baseDir.isEmpty() ? QFileInfo(m_dir).path() : std::move(baseDir))
+{
+}
 
 int LessonTasks::count() const
 {
@@ -67,6 +73,29 @@ QString LessonTasks::target(int task, const QString &extension) const
     return found.isEmpty() ? lesson::taskFile(m_dir, task, extension) : found;
 }
 
+QString LessonTasks::editProblem() const
+{
+    const QString name = files::readablePath(QFileInfo(m_dir).fileName());
+    const QString link = files::linkOnPath(m_base, m_dir);
+    // A link leads out of the base folder, where every pupil can write: what is changed there
+    // could be anyone's, and copies of it would land here for everyone to read.
+    if (link == m_dir)
+        return QStringLiteral("Папка занятия «%1» — ссылка на другое место; такое занятие здесь не правится.").arg(name);
+    if (!link.isEmpty())
+        return QStringLiteral("Папка «%1» на пути к занятию «%2» — ссылка на другое место; такое занятие здесь не правится.")
+            .arg(files::readablePath(QFileInfo(link).fileName()), name);
+    if (!QFileInfo(m_dir).isDir())
+        return QStringLiteral("Папки занятия «%1» больше нет.").arg(name);
+    return {};
+}
+
+void LessonTasks::requireEditable() const
+{
+    const QString problem = editProblem();
+    if (!problem.isEmpty())
+        throw AppError(problem);
+}
+
 void LessonTasks::checkTask(int task) const
 {
     if (task < 1 || task > count())
@@ -105,6 +134,7 @@ static QByteArray encodeLines(const QStringList &lines)
 
 int LessonTasks::addTask(const QStringList &lines, const QByteArray &wav, const QByteArray &bmp)
 {
+    requireEditable();
     const QStringList text = normalise(lines);
     const int task = count() + 1;
     if (task > lesson::maxTasks)
@@ -123,18 +153,21 @@ int LessonTasks::addTask(const QStringList &lines, const QByteArray &wav, const 
 
 void LessonTasks::setLines(int task, const QStringList &lines)
 {
+    requireEditable();
     checkTask(task);
     writeOver(task, QStringLiteral(".txt"), encodeLines(normalise(lines)));
 }
 
 void LessonTasks::setSound(int task, const QByteArray &wav)
 {
+    requireEditable();
     checkTask(task);
     writeOver(task, QStringLiteral(".wav"), wav);
 }
 
 void LessonTasks::setPicture(int task, const QByteArray &bmp)
 {
+    requireEditable();
     checkTask(task);
     writeOver(task, QStringLiteral(".bmp"), bmp);
 }
@@ -165,22 +198,68 @@ void LessonTasks::removeTask(int task)
     reorder(order);
 }
 
-QString LessonTasks::stagingFolder() const
+namespace {
+// The staging folders of `lessonDir` in its parent, ".<name>.velgo-new-XXXXXX" (the parked
+// lesson of a three-rename swap adds ".old"); letter case of the lesson's name does not matter,
+// as the quiz finds the folder in any case. Only real folders of this account's own count:
+// whatever a pupil put under such a name is left alone.
+QStringList ownStagingFolders(const QString &lessonDir, bool parked)
 {
-    const QFileInfo info(m_dir);
-    return info.dir().filePath(QStringLiteral(".%1.velgo-new").arg(info.fileName()));
+    const QFileInfo info(lessonDir);
+    // Also the fixed name ".<name>.velgo-new" of older versions, which may have left one.
+    const QRegularExpression pattern(
+        QStringLiteral("^\\.%1\\.%2(-[A-Za-z0-9]{6})?%3$")
+            .arg(QRegularExpression::escape(info.fileName()), QRegularExpression::escape(FileLayer::scratchTag()),
+                 parked ? QRegularExpression::escape(FileLayer::parkedName(QString())) : QString()),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList found;
+    QStringList names;
+    try {
+        names = files::entryNames(info.path());
+    } catch (const AppError &) {
+        return {};
+    }
+    for (const QString &name : std::as_const(names)) {
+        if (!pattern.match(name).hasMatch())
+            continue;
+        const QString path = QDir(info.path()).filePath(name);
+        if (files::isOwnRealFolder(path))
+            found.append(path);
+    }
+    found.sort();
+    return found;
 }
+} // namespace
 
-bool LessonTasks::recover(const QString &lessonDir)
+bool LessonTasks::recover(const QString &lessonDir, FileLayer &layer)
 {
-    const QString parked = FileLayer::parkedName(LessonTasks(lessonDir).stagingFolder());
-    if (QFileInfo::exists(lessonDir) || !QFileInfo(parked).isDir())
-        return false;
-    return QDir().rename(parked, lessonDir);
+    bool recovered = false;
+    if (!files::entryExists(lessonDir)) {
+        const QStringList parked = ownStagingFolders(lessonDir, true);
+        if (parked.isEmpty())
+            return false;
+        layer.rename(parked.first(), lessonDir);
+        recovered = true;
+    }
+    // With the lesson in its place, what is left under staging names is a renumbering's
+    // leftover: a half-built new order, or the old order after the swap.
+    // Clearing them is tidying up: what cannot be removed now is tried again next time.
+    for (const bool parked : {false, true}) {
+        for (const QString &left : ownStagingFolders(lessonDir, parked)) {
+            try {
+                layer.removeFolderTree(left);
+            } catch (const Interrupted &) {
+                throw;
+            } catch (const AppError &) {
+            }
+        }
+    }
+    return recovered;
 }
 
 void LessonTasks::reorder(const QList<int> &order)
 {
+    requireEditable();
     const int n = count();
     QList<int> sorted = order;
     std::sort(sorted.begin(), sorted.end());
@@ -188,38 +267,38 @@ void LessonTasks::reorder(const QList<int> &order)
         || (!sorted.isEmpty() && (sorted.first() < 1 || sorted.last() > n)))
         throw AppError(QStringLiteral("Неверный порядок заданий."));
 
-    // The new lesson is built in a folder of its own; the quiz never looks there.
-    const QString stage = stagingFolder();
-    m_layer.removeFolderTree(stage);
-    m_layer.makeFolder(stage);
-
-    // Everything that is not one of the n tasks' files goes along unchanged (the teacher's own
-    // files, folders of lessons kept inside this one).
-    const QDir dir(m_dir);
-    QDirIterator it(m_dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info = it.fileInfo();
-        const QString relative = dir.relativeFilePath(path);
-        const int task = relative.contains(u'/') || !info.isFile() ? 0 : lesson::taskNumber(relative);
-        if (task >= 1 && task <= n)
-            continue;
-        const QString copy = QDir(stage).filePath(relative);
-        if (info.isDir())
-            m_layer.makeFolder(copy);
-        else
-            m_layer.copyFile(path, copy);
-    }
-
-    for (int i = 0; i < order.size(); ++i) {
-        for (const QString &extension : taskExtensions) {
-            const QString from = existing(order.at(i), extension);
-            if (!from.isEmpty())
-                m_layer.copyFile(from, lesson::taskFile(stage, i + 1, extension));
+    // The new lesson is built in a fresh folder of its own; the quiz never looks there.
+    const QString stage = m_layer.makeScratchFolder(m_dir);
+    m_stage = stage;
+    try {
+        // Everything that is not one of the n tasks' files goes along unchanged (the teacher's
+        // own files, folders of lessons kept inside this one), as hard links where the disk has
+        // them: nothing is read, however big a file claims to be, and a link stays a link.
+        for (const QString &name : files::entryNames(m_dir)) {
+            const QString path = QDir(m_dir).filePath(name);
+            const int task = lesson::taskNumber(name);
+            if (task >= 1 && task <= n && !QFileInfo(path).isDir())
+                continue;
+            m_layer.carry(path, QDir(stage).filePath(name));
         }
+        for (int i = 0; i < order.size(); ++i) {
+            for (const QString &extension : taskExtensions) {
+                const QString from = existing(order.at(i), extension);
+                if (!from.isEmpty())
+                    m_layer.carry(from, lesson::taskFile(stage, i + 1, extension));
+            }
+        }
+        m_layer.exchangeFolders(m_dir, stage);
+    } catch (const Interrupted &) {
+        throw; // as a power cut: the staging folder stays for recover to clear
+    } catch (const AppError &) {
+        // The lesson is as it was; the half-built one goes.
+        try {
+            files::removeTree(stage);
+        } catch (const AppError &) {
+        }
+        throw;
     }
-
-    m_layer.exchangeFolders(m_dir, stage);
     m_layer.removeFolderTree(stage);
 }
 

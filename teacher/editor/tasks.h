@@ -1,8 +1,9 @@
 // The tasks of one lesson folder: N.txt (the last line is the answer the grid shows, lines
 // before it a hint), N.wav and N.bmp, numbered from 1 with no gap. Adding, changing, moving and
-// deleting keep that numbering; a renumbering builds the new lesson beside the old one and swaps
-// the two folders in one step, so a quiz loading the lesson at any moment finds the old order
-// or the new, every task once.
+// deleting keep that numbering; a renumbering builds the new lesson in a fresh folder beside the
+// old one and swaps the two folders in one step, so a quiz loading the lesson at any moment
+// finds the old order or the new, every task once. A lesson folder that is a link, or is reached
+// through one from the base folder, is not changed at all.
 #pragma once
 
 #include "teacher/editor/filelayer.h"
@@ -17,7 +18,9 @@ namespace edit {
 class LessonTasks
 {
 public:
-    explicit LessonTasks(QString lessonDir, FileLayer &layer = FileLayer::standard());
+    // `baseDir`: the base folder the lesson is in, for telling links on the way to it; empty:
+    // the folder that holds `lessonDir`.
+    explicit LessonTasks(QString lessonDir, FileLayer &layer = FileLayer::standard(), QString baseDir = {});
 
     const QString &folder() const { return m_dir; }
     // The tasks the quiz would read: 1.txt, 2.txt, ... up to the first gap, at most 35.
@@ -48,20 +51,30 @@ public:
     // The lesson renumbered: new task i is old task order[i - 1]. Tasks left out are deleted.
     void reorder(const QList<int> &order);
 
-    // The folder a renumbering builds in, beside the lesson (and the old lesson afterwards).
-    QString stagingFolder() const;
+    // The message that refuses changing this lesson (its folder is a link, or is reached through
+    // one, or is missing), or an empty text when it may be changed.
+    QString editProblem() const;
+
+    // The folder the last renumbering built in, beside the lesson (and the old lesson
+    // afterwards); each renumbering makes a fresh one. Empty before the first.
+    QString stagingFolder() const { return m_stage; }
     // A lesson folder left parked by a renumbering cut short between its renames is put back
-    // under its own name; true when that happened.
-    static bool recover(const QString &lessonDir);
+    // under its own name; true when that happened. Only a real folder of the teacher's own under
+    // a staging name is taken, never a link; staging folders such a renumbering left behind are
+    // removed.
+    static bool recover(const QString &lessonDir, FileLayer &layer = FileLayer::standard());
 
 private:
     QString existing(int task, const QString &extension) const;
     QString target(int task, const QString &extension) const;
     void checkTask(int task) const;
     void writeOver(int task, const QString &extension, const QByteArray &bytes);
+    void requireEditable() const;
 
     QString m_dir;
     FileLayer &m_layer;
+    QString m_base;
+    QString m_stage;
 };
 
 } // namespace edit

@@ -2,7 +2,12 @@
 
 #include "teacher/results/charts.h"
 
+#include "platform/ioerror.h"
+#include "platform/safefile.h"
+
+#include <QBuffer>
 #include <QChart>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -10,7 +15,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -334,26 +338,39 @@ int paint(const Document &doc, QPagedPaintDevice &device, QPainter &painter)
     return flow.finish();
 }
 
-bool writePdf(const Document &doc, const QString &path)
+bool writePdf(const Document &doc, const QString &path, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    // The whole report is made in memory first: the file on disk is replaced only by a whole
+    // report, and only once every byte of it is there.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bool made = false;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(margins, QPageLayout::Millimeter);
         writer.setResolution(300);
         writer.setTitle(doc.title);
         writer.setCreator(QStringLiteral("velgo-teacher"));
         QPainter painter;
-        if (!painter.begin(&writer))
-            return false;
-        paint(doc, writer, painter);
-        if (!painter.end())
-            return false;
+        if (painter.begin(&writer)) {
+            paint(doc, writer, painter);
+            made = painter.end();
+        }
     }
-    return file.commit();
+    if (!made) {
+        if (error)
+            *error = QStringLiteral("Отчёт не удалось составить: %1").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    try {
+        files::writeWholeFile(path, buffer.data());
+    } catch (const AppError &e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+    return true;
 }
 
 void setUpPrinter(QPrinter &printer)

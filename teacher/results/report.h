@@ -57,9 +57,9 @@ struct Document
 // Returns the number of pages.
 int paint(const Document &doc, QPagedPaintDevice &device, QPainter &painter);
 
-// The PDF file `path` (A4, written under a temporary name and put in place whole); false when it
-// cannot be written.
-bool writePdf(const Document &doc, const QString &path);
+// The PDF file `path` (A4, put in place whole once every byte is on the disk); false, with why in
+// `error` and the old file as it was, when it cannot be made or written.
+bool writePdf(const Document &doc, const QString &path, QString *error = nullptr);
 // To `printer` as it is set up (its page size, margins, resolution); false when it cannot print.
 bool print(const Document &doc, QPrinter &printer);
 // A4 with the margins the reports use, for a printer before its dialog shows.

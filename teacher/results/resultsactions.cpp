@@ -40,16 +40,6 @@ QString fileNamePart(const QString &name)
     return out.left(80);
 }
 
-// Waits (with the wait cursor) for what the page is reading, then does `write`.
-bool whileWaiting(ResultsModel *model, const std::function<bool()> &write)
-{
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    model->finishReading();
-    const bool ok = write();
-    QGuiApplication::restoreOverrideCursor();
-    return ok;
-}
-
 } // namespace
 
 QList<QAction *> ResultsView::fileActions(QWidget *window, const std::function<ResultsView *()> &page)
@@ -86,10 +76,7 @@ void ResultsView::chooseCsv()
         return;
     const QString path = withSuffix(chosen, QStringLiteral(".csv"));
     const QChar separator = filter == csvComma ? QLatin1Char(',') : QLatin1Char(';');
-    if (whileWaiting(m_model, [&] { return exportCsv(path, separator); }))
-        showSaved(path);
-    else
-        dialogs::warn(this, window()->windowTitle(), QStringLiteral("Не удалось записать файл %1.").arg(QDir::toNativeSeparators(path)));
+    save(path, [&](QString *error) { return exportCsv(path, separator, error); });
 }
 
 void ResultsView::choosePdf()
@@ -99,10 +86,7 @@ void ResultsView::choosePdf()
     if (chosen.isEmpty())
         return;
     const QString path = withSuffix(chosen, QStringLiteral(".pdf"));
-    if (whileWaiting(m_model, [&] { return exportPdf(path); }))
-        showSaved(path);
-    else
-        dialogs::warn(this, window()->windowTitle(), QStringLiteral("Не удалось записать файл %1.").arg(QDir::toNativeSeparators(path)));
+    save(path, [&](QString *error) { return exportPdf(path, error); });
 }
 
 void ResultsView::printReport()
@@ -135,10 +119,7 @@ void ResultsView::choosePupilReport()
     if (chosen.isEmpty())
         return;
     const QString path = withSuffix(chosen, QStringLiteral(".pdf"));
-    if (whileWaiting(m_model, [&] { return exportPupilReport(path, pupil.key); }))
-        showSaved(path);
-    else
-        dialogs::warn(this, window()->windowTitle(), QStringLiteral("Не удалось записать файл %1.").arg(QDir::toNativeSeparators(path)));
+    save(path, [&](QString *error) { return exportPupilReport(path, pupil.key, error); });
 }
 
 void ResultsView::chooseAllPupilsReport()
@@ -148,10 +129,23 @@ void ResultsView::chooseAllPupilsReport()
     if (chosen.isEmpty())
         return;
     const QString path = withSuffix(chosen, QStringLiteral(".pdf"));
-    if (whileWaiting(m_model, [&] { return exportAllPupilsReport(path); }))
+    save(path, [&](QString *error) { return exportAllPupilsReport(path, error); });
+}
+
+// Waits (with the wait cursor) for what the page is reading, then writes through `write`, which
+// says why when it fails; the file saved is named under the table.
+void ResultsView::save(const QString &path, const std::function<bool(QString *)> &write)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_model->finishReading();
+    QString error;
+    const bool ok = write(&error);
+    QGuiApplication::restoreOverrideCursor();
+    if (ok)
         showSaved(path);
     else
-        dialogs::warn(this, window()->windowTitle(), QStringLiteral("Не удалось записать файл %1.").arg(QDir::toNativeSeparators(path)));
+        dialogs::warn(this, window()->windowTitle(),
+                      error.isEmpty() ? QStringLiteral("Не удалось записать файл %1.").arg(QDir::toNativeSeparators(path)) : error);
 }
 
 void ResultsView::showSaved(const QString &path)

@@ -4,6 +4,7 @@
 #include "teacher/results/resultsview.h"
 
 #include "platform/plaintext.h"
+#include "platform/safefile.h"
 #include "teacher/results/csv.h"
 #include "teacher/results/report.h"
 #include "teacher/results/resultsmodel.h"
@@ -13,17 +14,13 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QItemSelectionModel>
-#include <QSaveFile>
 #include <QTableView>
 
-bool ResultsView::exportCsv(const QString &path, QChar separator) const
+bool ResultsView::exportCsv(const QString &path, QChar separator, QString *error) const
 {
     QList<csv::Row> rows;
     for (int source : shownSourceRows())
         rows.append(tables::resultsCells(*m_model, source));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QByteArray bytes = csv::table(tables::resultsHeader(), rows, separator);
     if (!m_filter->lesson().isEmpty()) {
         QList<csv::Row> questions;
@@ -31,9 +28,14 @@ bool ResultsView::exportCsv(const QString &path, QChar separator) const
             questions.append(tables::questionCells(f));
         bytes += csv::nextTable(tables::questionsHeader(), questions, separator);
     }
-    if (file.write(bytes) != bytes.size())
+    try {
+        files::writeWholeFile(path, bytes);
+    } catch (const AppError &e) {
+        if (error)
+            *error = e.message();
         return false;
-    return file.commit();
+    }
+    return true;
 }
 
 tables::Counts ResultsView::counts() const
@@ -82,23 +84,23 @@ reports::Input ResultsView::reportInput() const
     return input;
 }
 
-bool ResultsView::exportPdf(const QString &path) const
+bool ResultsView::exportPdf(const QString &path, QString *error) const
 {
-    return report::writePdf(reports::classReport(reportInput()), path);
+    return report::writePdf(reports::classReport(reportInput()), path, error);
 }
 
-bool ResultsView::exportPupilReport(const QString &path, const QString &key) const
+bool ResultsView::exportPupilReport(const QString &path, const QString &key, QString *error) const
 {
     for (const pupils::Pupil &p : shownPupils()) {
         if (p.key == key)
-            return report::writePdf(reports::pupilReport(reportInput(), p), path);
+            return report::writePdf(reports::pupilReport(reportInput(), p), path, error);
     }
     return false;
 }
 
-bool ResultsView::exportAllPupilsReport(const QString &path) const
+bool ResultsView::exportAllPupilsReport(const QString &path, QString *error) const
 {
-    return report::writePdf(reports::allPupilsReport(reportInput()), path);
+    return report::writePdf(reports::allPupilsReport(reportInput()), path, error);
 }
 
 bool ResultsView::print(QPrinter &printer) const

@@ -79,12 +79,13 @@ public:
     pupils::Pupil currentPupil() const;
     reports::Input reportInput() const;
 
-    // Exports what is shown; false (with nothing half-written left) when the file cannot be written.
-    bool exportCsv(const QString &path, QChar separator) const;
-    bool exportPdf(const QString &path) const;
+    // Exports what is shown; true only once every byte is on the disk. False when the file
+    // cannot be written, with the old file as it was and why in `error` (the teacher's words).
+    bool exportCsv(const QString &path, QChar separator, QString *error = nullptr) const;
+    bool exportPdf(const QString &path, QString *error = nullptr) const;
     // The report of the pupil `key` names (pupils::pupilKey) over the rows shown; false also when none of them is that pupil's.
-    bool exportPupilReport(const QString &path, const QString &key) const;
-    bool exportAllPupilsReport(const QString &path) const;
+    bool exportPupilReport(const QString &path, const QString &key, QString *error = nullptr) const;
+    bool exportAllPupilsReport(const QString &path, QString *error = nullptr) const;
     // The class report to `printer` as it is set up.
     bool print(QPrinter &printer) const;
 
@@ -115,6 +116,7 @@ private:
     void updateStatus();
     QList<const answers::Record *> lessonRecords() const;
     QString suggestedPath(const QString &fileName) const;
+    void save(const QString &path, const std::function<bool(QString *)> &write);
     void showSaved(const QString &path);
     void openSavedFolder();
     void watch();
