@@ -70,6 +70,29 @@ bool removeContents(int fd, int depth)
     return all;
 }
 
+bool isEmpty(int fd)
+{
+    const int listFd = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = listFd < 0 ? nullptr : ::fdopendir(listFd);
+    if (!dir) {
+        if (listFd >= 0)
+            ::close(listFd);
+        return false;
+    }
+    bool empty = true;
+    while (const dirent *d = ::readdir(dir))
+        empty = empty && (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0);
+    ::closedir(dir);
+    return empty;
+}
+
+// A folder's entries reach the disk; a file system that cannot do this for a folder (some
+// network and FUSE ones) says so, and that is no failure.
+bool syncFolder(int fd)
+{
+    return ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP || errno == EROFS;
+}
+
 QByteArray randomName(const QString &prefix)
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -98,10 +121,14 @@ ScratchFolder::ScratchFolder(const QString &parent, const QString &prefix) : m_p
     }
     m_name = fromNativePath(name);
     // Between the making and the opening another account could have put something of its own
-    // under the name: a link is refused by the open, a folder of another owner by the check.
+    // under the name: a link is refused by the open, a folder of another owner (where owners
+    // mean something: a network share may show every file as one owner's) or one with something
+    // in it by the checks.
     m_fd = ::openat(m_parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat own;
-    if (m_fd < 0 || ::fstat(m_fd, &own) != 0 || own.st_uid != ::geteuid() || (own.st_mode & 077) != 0) {
+    const bool ours = m_fd >= 0 && ::fstat(m_fd, &own) == 0 && (own.st_uid == ::geteuid() || own.st_uid == parentStat.st_uid)
+                      && isEmpty(m_fd);
+    if (!ours) {
         const int err = m_fd < 0 ? errno : EEXIST;
         if (m_fd >= 0)
             ::close(m_fd);
@@ -146,12 +173,9 @@ ScratchFolder::NewFile ScratchFolder::createFile(const QString &fileName)
     const QString filePath = joinPath(path(), fileName);
     if (fd < 0)
         fail(QStringLiteral("Не удалось создать файл"), filePath, errno);
-    // The account's umask may have taken bits away that the folder grants.
-    if (::fchmod(fd, mode) != 0) {
-        const int err = errno;
-        ::close(fd);
-        fail(QStringLiteral("Не удалось создать файл"), filePath, err);
-    }
+    // The account's umask may have taken bits away that the folder grants. A failure is left
+    // alone, as folderaccess does: on a share that keeps no modes the mount decides anyway.
+    [[maybe_unused]] const int ignored = ::fchmod(fd, mode);
     return NewFile(fd, filePath);
 }
 
@@ -204,8 +228,9 @@ void ScratchFolder::moveInto(const QString &newName)
     const QByteArray to = nativePath(newName);
     const QString target = joinPath(m_parent, newName);
     const mode_t open = m_parentMode & (S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH);
-    if (::fchmod(m_fd, S_IRWXU | open) != 0 || ::fsync(m_fd) != 0)
-        fail(QStringLiteral("Не удалось подготовить папку"), path(), errno);
+    [[maybe_unused]] const int ignored = ::fchmod(m_fd, S_IRWXU | open);
+    if (!syncFolder(m_fd))
+        fail(QStringLiteral("Не удалось записать папку"), path(), errno);
     if (!stillHere(from))
         fail(QStringLiteral("Не удалось переименовать папку"), path(), ENOENT);
     int done = ::renameat2(m_parentFd, from.constData(), m_parentFd, to.constData(), RENAME_NOREPLACE);
@@ -225,7 +250,11 @@ void ScratchFolder::moveInto(const QString &newName)
         ::renameat(m_parentFd, to.constData(), m_parentFd, from.constData());
         fail(QStringLiteral("Не удалось переименовать папку в"), target, EEXIST);
     }
-    ::fsync(m_parentFd);
+    if (!syncFolder(m_parentFd)) {
+        const int err = errno;
+        ::renameat(m_parentFd, to.constData(), m_parentFd, from.constData());
+        fail(QStringLiteral("Не удалось записать папку"), m_parent, err);
+    }
     m_kept = true;
 }
 
@@ -236,7 +265,7 @@ void ScratchFolder::moveBack(const QString &newName)
         fail(QStringLiteral("Не удалось убрать папку"), joinPath(m_parent, newName), ENOENT);
     if (::renameat(m_parentFd, from.constData(), m_parentFd, nativePath(m_name).constData()) != 0)
         fail(QStringLiteral("Не удалось убрать папку"), joinPath(m_parent, newName), errno);
-    ::fsync(m_parentFd);
+    syncFolder(m_parentFd);
     m_kept = false;
 }
 

@@ -114,7 +114,7 @@ void requireSmallDirectory(QByteArrayView zip, const QString &archiveName)
     const quint32 declared = uchar(zip.at(end + 10)) | uchar(zip.at(end + 11)) << 8;
     if (end >= 20 && zip.sliced(end - 20, 4) == QByteArrayView("PK\x06\x07", 4)) {
         const quint64 record = le64(zip, end - 20 + 8);
-        if (record > quint64(size) - 56 || zip.sliced(qsizetype(record), 4) != QByteArrayView("PK\x06\x06", 4))
+        if (size < 56 || record > quint64(size) - 56 || zip.sliced(qsizetype(record), 4) != QByteArrayView("PK\x06\x06", 4))
             throw AppError(damaged(archiveName));
         start = qint64(std::min<quint64>(quint64(start), le64(zip, qsizetype(record) + 48)));
     }
@@ -134,24 +134,21 @@ class Reader
 public:
     // `nameCharset`: how names without the UTF-8 flag are read.
     Reader(QByteArrayView zip, const char *nameCharset, const QString &archiveName)
-        : m_archive(archive_read_new()), m_name(archiveName)
+        : m_archive(archive_read_new(), &archive_read_free), m_name(archiveName)
     {
         if (!m_archive)
             throw std::bad_alloc();
-        archive_read_support_format_zip_seekable(m_archive);
-        if (archive_read_set_format_option(m_archive, "zip", "hdrcharset", nameCharset) != ARCHIVE_OK
-            || archive_read_open_memory(m_archive, zip.data(), size_t(zip.size())) != ARCHIVE_OK)
+        archive_read_support_format_zip_seekable(handle());
+        if (archive_read_set_format_option(handle(), "zip", "hdrcharset", nameCharset) != ARCHIVE_OK
+            || archive_read_open_memory(handle(), zip.data(), size_t(zip.size())) != ARCHIVE_OK)
             throw AppError(damaged(archiveName));
     }
-    ~Reader() { archive_read_free(m_archive); }
-    Reader(const Reader &) = delete;
-    Reader &operator=(const Reader &) = delete;
 
     // The next entry, or null at the end.
     archive_entry *next()
     {
         archive_entry *entry = nullptr;
-        const int r = archive_read_next_header(m_archive, &entry);
+        const int r = archive_read_next_header(handle(), &entry);
         if (r == ARCHIVE_EOF)
             return nullptr;
         // A warning here is a name that could not be turned into text: no file is made of it.
@@ -159,10 +156,10 @@ public:
             throw AppError(damaged(m_name));
         return entry;
     }
-    archive *handle() const { return m_archive; }
+    archive *handle() const { return m_archive.get(); }
 
 private:
-    archive *m_archive;
+    std::unique_ptr<archive, decltype(&archive_read_free)> m_archive;
     QString m_name;
 };
 
@@ -572,21 +569,19 @@ bool packedBefore(const QString &a, const QString &b)
 class Writer
 {
 public:
-    explicit Writer(QByteArray &out) : m_archive(archive_write_new())
+    explicit Writer(QByteArray &out) : m_archive(archive_write_new(), &archive_write_free)
     {
         if (!m_archive)
             throw std::bad_alloc();
+        archive *a = m_archive.get();
         // Deflate, names in UTF-8 with the flag that says so, and no padding after the end.
-        if (archive_write_set_format_zip(m_archive) != ARCHIVE_OK
-            || archive_write_set_format_option(m_archive, "zip", "compression", "deflate") != ARCHIVE_OK
-            || archive_write_set_format_option(m_archive, "zip", "hdrcharset", "UTF-8") != ARCHIVE_OK
-            || archive_write_set_bytes_per_block(m_archive, 0) != ARCHIVE_OK
-            || archive_write_open2(m_archive, &out, nullptr, &Writer::append, nullptr, nullptr) != ARCHIVE_OK)
+        if (archive_write_set_format_zip(a) != ARCHIVE_OK
+            || archive_write_set_format_option(a, "zip", "compression", "deflate") != ARCHIVE_OK
+            || archive_write_set_format_option(a, "zip", "hdrcharset", "UTF-8") != ARCHIVE_OK
+            || archive_write_set_bytes_per_block(a, 0) != ARCHIVE_OK
+            || archive_write_open2(a, &out, nullptr, &Writer::append, nullptr, nullptr) != ARCHIVE_OK)
             fail();
     }
-    ~Writer() { archive_write_free(m_archive); }
-    Writer(const Writer &) = delete;
-    Writer &operator=(const Writer &) = delete;
 
     void add(const QString &path, const QByteArray &bytes, qint64 modified)
     {
@@ -597,21 +592,21 @@ public:
         archive_entry_set_perm(entry.get(), folder ? 0755 : 0644);
         archive_entry_set_size(entry.get(), bytes.size());
         archive_entry_set_mtime(entry.get(), time_t(modified), 0);
-        if (archive_write_header(m_archive, entry.get()) != ARCHIVE_OK)
+        if (archive_write_header(m_archive.get(), entry.get()) != ARCHIVE_OK)
             fail();
-        if (!bytes.isEmpty() && archive_write_data(m_archive, bytes.constData(), size_t(bytes.size())) != la_ssize_t(bytes.size()))
+        if (!bytes.isEmpty() && archive_write_data(m_archive.get(), bytes.constData(), size_t(bytes.size())) != la_ssize_t(bytes.size()))
             fail();
     }
     void close()
     {
-        if (archive_write_close(m_archive) != ARCHIVE_OK)
+        if (archive_write_close(m_archive.get()) != ARCHIVE_OK)
             fail();
     }
 
 private:
     [[noreturn]] void fail()
     {
-        throw AppError(QStringLiteral("Не удалось упаковать занятие: %1").arg(QString::fromUtf8(archive_error_string(m_archive))));
+        throw AppError(QStringLiteral("Не удалось упаковать занятие: %1").arg(QString::fromUtf8(archive_error_string(m_archive.get()))));
     }
     static la_ssize_t append(archive *, void *out, const void *data, size_t size)
     {
@@ -619,7 +614,7 @@ private:
         return la_ssize_t(size);
     }
 
-    archive *m_archive;
+    std::unique_ptr<archive, decltype(&archive_write_free)> m_archive;
 };
 
 } // namespace

@@ -79,6 +79,15 @@ void copyFolder(const QString &from, const QString &to)
         QVERIFY(QFile::copy(f.filePath(), QDir(to).filePath(f.fileName())));
 }
 
+// The archive as the teacher's program will save it; whole-file writes of the program's own are
+// not there yet, so the test writes it plainly.
+void saveArchive(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
 QString messageOf(const std::function<void()> &step)
 {
     try {
@@ -100,6 +109,8 @@ private slots:
     void exportedArchiveOpensAnywhere();
     void roundTripKeepsEveryByte();
     void exportLeavesOutWhatIsNoLessonFile();
+    void archiveFileRefused_data();
+    void archiveFileRefused();
     void handMadeArchivesRead_data();
     void handMadeArchivesRead();
     void hostileArchivesRefused_data();
@@ -158,7 +169,9 @@ void TestLessonArchive::exportedArchiveOpensAnywhere()
 void TestLessonArchive::roundTripKeepsEveryByte()
 {
     const QString source = QDir(m_other).filePath(sampleLesson);
-    const QByteArray zip = exportLesson(m_other, sampleLesson);
+    const QString saved = m_tmp->filePath(QStringLiteral("Фрукты.zip"));
+    saveArchive(saved, exportLesson(m_other, sampleLesson));
+    const QByteArray zip = readArchiveFile(saved);
 
     // In memory: the same files, byte for byte.
     const LessonArchive inMemory = readLessonArchive(zip, QStringLiteral("Фрукты.zip"));
@@ -235,6 +248,30 @@ void TestLessonArchive::exportLeavesOutWhatIsNoLessonFile()
     QCOMPARE(names.size(), 30);
     QVERIFY(names.contains(QStringLiteral("1.TXT")));
     QVERIFY(!names.contains(QStringLiteral("1.txt")));
+}
+
+void TestLessonArchive::archiveFileRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << QStringLiteral("нет.zip") << QStringLiteral("Файла «%1» нет.");
+    QTest::newRow("a folder") << QStringLiteral("папка.zip") << QStringLiteral("«%1» — не файл.");
+    QTest::newRow("a FIFO, which would hold the open up") << QStringLiteral("труба.zip") << QStringLiteral("«%1» — не файл.");
+    QTest::newRow("larger than an archive of a lesson can be") << QStringLiteral("большой.zip")
+                                                               << QStringLiteral("Архив «большой.zip» больше 216 МБ: занятие столько не занимает.");
+}
+
+void TestLessonArchive::archiveFileRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    const QString path = m_tmp->filePath(name);
+    QDir().mkdir(m_tmp->filePath(QStringLiteral("папка.zip")));
+    QCOMPARE(::mkfifo(QFile::encodeName(m_tmp->filePath(QStringLiteral("труба.zip"))).constData(), 0644), 0);
+    QFile large(m_tmp->filePath(QStringLiteral("большой.zip")));
+    QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(archivelimits::maxArchiveBytes + 1)); // sparse
+    large.close();
+    QCOMPARE(messageOf([&] { readArchiveFile(path); }), message.arg(path));
 }
 
 void TestLessonArchive::handMadeArchivesRead_data()
