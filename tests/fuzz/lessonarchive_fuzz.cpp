@@ -27,6 +27,9 @@ const QString &parentFolder()
         const QByteArray dir = (::access("/dev/shm", W_OK) == 0 ? QByteArray("/dev/shm") : QByteArray("/tmp"))
                                + "/velgo-archive-fuzz-" + QByteArray::number(::getpid());
         ::mkdir(dir.constData(), 0700);
+        // Each input's folder is gone after it; the empty parent goes at the end of the run.
+        static const QByteArray made = dir;
+        std::atexit([] { ::rmdir(made.constData()); });
         return files::fromNativePath(dir);
     }();
     return folder;
