@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 runs=${1:-10}
 bash scripts/setup.sh
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target velgo splash velgo-teacher ship_sample bare_window startwatch steps_latency append_cost golos_latency results_open level_lesson >/dev/null
+cmake --build build --target velgo splash velgo-teacher ship_sample bare_window startwatch steps_latency append_cost golos_latency results_open level_lesson archive_cost >/dev/null
 
 root=$(pwd)
 bin=$root/build/bench
@@ -146,6 +146,8 @@ log "results file appends"
 eval "$("$bin/append_cost" | awk '{ print $1 "=" $2 }')"
 log "results view with answers"
 eval "$("$bin/results_open" | awk 'NF == 2 && $1 ~ /^answers_/ { print $1 "=" $2 }')"
+log "lesson archive: export and import"
+eval "$("$bin/archive_cost" | awk '{ print $1 "=" $2 }')"
 log "golos latency"
 golos_ms=$("${VELGO_BENCH_GOLOS:-$bin/golos_latency}" | sed -n 's/.*median \([0-9.]*\) ms.*/\1/p')
 log "Show task and Next"
@@ -196,6 +198,9 @@ row "the same on PipeWire's PulseAudio service" "${golos_pw_ms:-none} ms" "<= 30
 row "results + answers, 100 000 each: open and show" "${answers_open_ms} ms" "< 1000 ms" "$(verdict "$answers_open_ms" 999)"
 row "the same until every row shows its lesson (read behind the table)" "${answers_filled_ms} ms" "report" ""
 row "per-question view of one lesson over them" "${answers_questions_ms} ms" "< 200 ms" "$(verdict "$answers_questions_ms" 199)"
+row "lesson archive: export of the sample's 14 tasks (median)" "${archive_export_ms} ms" "< 1000 ms" "$(verdict "$archive_export_ms" 999)"
+row "lesson archive: import (unpack, check, add) (median)" "${archive_import_ms} ms" "< 1000 ms" "$(verdict "$archive_import_ms" 999)"
+row "lesson archive: archive size / the lesson's files" "$((archive_bytes / 1024)) KB / $((archive_lesson_bytes / 1024)) KB" "report" ""
 row "\"Вывести задание\", 35 tasks, click to painted" "${show_task_ms} ms" "report" ""
 row "\"Дальше\", 4000 x 3000 picture, less the pause" "${next_ms} ms" "report" ""
 row "\"Выровнять громкость\", 35 spoken questions (median of 5)" "${level_lesson_ms} ms" "< 3 s" "$(verdict "$level_lesson_ms" 2999)"

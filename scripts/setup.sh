@@ -15,6 +15,8 @@ packages=(
   libpulse-dev libsndfile1-dev libsdl2-dev libespeak-ng-dev
   # the loudness meter the teacher's program levels and checks questions with
   libebur128-dev
+  # lessons shared as ZIP archives (the teacher's program), and zlib for the tests' hand-made ones
+  libarchive-dev zlib1g-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils openbox
   # the end-to-end test of the answers record reads it field by field
   jq

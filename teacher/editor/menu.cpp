@@ -105,6 +105,18 @@ int Menu::createLesson(const QString &name)
     return int(all.size() - 1);
 }
 
+int Menu::addLesson(const QString &name)
+{
+    QStringList all = lines();
+    for (const QString &line : std::as_const(all)) {
+        if (line.compare(name, Qt::CaseInsensitive) == 0)
+            throw AppError(QStringLiteral("Занятие «%1» уже есть.").arg(name));
+    }
+    all.append(name);
+    writeLines(all);
+    return int(all.size() - 1);
+}
+
 void Menu::renameLesson(int index, const QString &name)
 {
     QStringList all = lines();

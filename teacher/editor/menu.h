@@ -27,6 +27,9 @@ public:
 
     // Makes the folder, then adds its line at the end. Returns the line's index.
     int createLesson(const QString &name);
+    // Adds the line of a lesson whose folder is already in place (one unpacked from an archive),
+    // at the end. Returns the line's index.
+    int addLesson(const QString &name);
     // Renames the folder, then the line.
     void renameLesson(int index, const QString &name);
     void moveLesson(int from, int to);

@@ -78,7 +78,7 @@ apt_get install "$deb"
 # The pupil's machine gets neither the teacher's program nor what only that needs.
 [ ! -e /usr/lib/velgo/velgo-teacher ] || e2e_fail "the pupil's package holds the teacher's program"
 depends=$(dpkg-query -W -f='${Depends}' velgo)
-grep -q -i -E 'charts|sdl|espeak' <<<"$depends" && e2e_fail "the pupil's package depends on the teacher's libraries: $depends"
+grep -q -i -E 'charts|sdl|espeak|libarchive' <<<"$depends" && e2e_fail "the pupil's package depends on the teacher's libraries: $depends"
 for f in /usr/bin/velgo /usr/lib/velgo/velgo /usr/lib/velgo/splash; do
   [ -x "$f" ] || e2e_fail "$f is not installed"
   sections=$(readelf -S "$f")
