@@ -15,32 +15,37 @@
 
 namespace files {
 
+QString systemReason(int err)
+{
+    switch (err) {
+    case ENOSPC: return QStringLiteral("диск заполнен");
+    case EDQUOT: return QStringLiteral("превышена квота на диске");
+    case EACCES:
+    case EPERM: return QStringLiteral("нет прав доступа");
+    case EROFS: return QStringLiteral("диск только для чтения");
+    case EIO: return QStringLiteral("ошибка ввода-вывода (диск неисправен или отключён)");
+    case ENOENT: return QStringLiteral("папки или файла больше нет");
+    case ENOTDIR: return QStringLiteral("на пути к файлу не папка");
+    case ELOOP: return QStringLiteral("на этом месте ссылка на другое место, а по ссылкам программа не ходит");
+    case EEXIST: return QStringLiteral("такое имя уже занято");
+    case ENOTEMPTY: return QStringLiteral("папка не пуста");
+    case EISDIR: return QStringLiteral("на этом месте папка, а не файл");
+    case EFBIG: return QStringLiteral("файл слишком велик");
+    case EXDEV: return QStringLiteral("это место на другом диске");
+    case ENAMETOOLONG: return QStringLiteral("слишком длинное имя");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("файл занят другой программой");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("открыто слишком много файлов");
+    default: return QStringLiteral("ошибка файловой системы (код %1)").arg(err);
+    }
+}
+
 QString failureText(int err, const QString &path)
 {
-    const QString where = QDir::toNativeSeparators(readablePath(path));
-    const auto say = [&](const char *cause) { return QStringLiteral("%1: %2").arg(QString::fromUtf8(cause), where); };
-    switch (err) {
-    case ENOSPC: return say("Диск заполнен");
-    case EDQUOT: return say("Превышена квота на диске");
-    case EACCES:
-    case EPERM: return say("Нет прав доступа");
-    case EROFS: return say("Диск только для чтения");
-    case EIO: return say("Ошибка ввода-вывода (диск неисправен или отключён)");
-    case ENOENT: return say("Папки или файла больше нет");
-    case ENOTDIR: return say("На пути к файлу не папка");
-    case ELOOP: return say("На этом месте ссылка на другое место; по ссылкам здесь не пишут");
-    case EEXIST: return say("Такое имя уже занято");
-    case ENOTEMPTY: return say("Папка не пуста");
-    case EISDIR: return say("На этом месте папка, а не файл");
-    case EFBIG: return say("Файл слишком велик");
-    case EXDEV: return say("Это место на другом диске");
-    case ENAMETOOLONG: return say("Слишком длинное имя");
-    case EBUSY:
-    case ETXTBSY: return say("Файл занят другой программой");
-    case EMFILE:
-    case ENFILE: return say("Открыто слишком много файлов");
-    default: return QStringLiteral("Ошибка файловой системы (код %1): %2").arg(err).arg(where);
-    }
+    QString reason = systemReason(err);
+    reason[0] = reason.at(0).toUpper();
+    return QStringLiteral("%1: %2").arg(reason, QDir::toNativeSeparators(readablePath(path)));
 }
 
 FileError::FileError(int err, const QString &path) : AppError(failureText(err, path)), m_errno(err) {}

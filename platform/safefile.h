@@ -11,7 +11,10 @@
 
 namespace files {
 
-// What went wrong with `path`, as the teacher reads it: "Диск заполнен: /база/menu.txt".
+// Why the system refused, in the teacher's words, to follow a file's name ("Не удалось создать
+// файл «…»: диск заполнен."); and what went wrong with `path` on its own: "Диск заполнен:
+// /база/menu.txt".
+QString systemReason(int err);
 QString failureText(int err, const QString &path);
 
 // A file operation that failed: the message of failureText, and the errno it came from.

@@ -2,7 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/ioerror.h"
-#include "platform/systemreason.h"
+#include "platform/safefile.h"
 
 #include <QRandomGenerator>
 
