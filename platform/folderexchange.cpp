@@ -1,7 +1,7 @@
 #include "platform/folderexchange.h"
 
+#include "platform/fileerror.h"
 #include "platform/files.h"
-#include "platform/safefile.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,17 +1,14 @@
 #include "platform/notfollowing.h"
 
+#include "platform/descriptors.h"
 #include "platform/files.h"
 #include "platform/folderaccess.h"
-#include "platform/safefile.h"
-#include "platform/unixfd.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,93 +16,6 @@
 namespace files {
 
 namespace {
-
-// Deeper than this a tree is not walked: every level holds a descriptor open, and no lesson
-// nests folders that deep.
-constexpr int maxDepth = 128;
-
-QString childPath(const QString &folder, const QString &name)
-{
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
-}
-
-UnixFd openFolder(const QString &path)
-{
-    UnixFd fd(::open(nativePath(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd.valid())
-        throw FileError(errno, path);
-    return fd;
-}
-
-// The folder `name` in `parent`, opened only when it is the very folder `st` describes: a link
-// put there meanwhile, or another folder, is refused.
-UnixFd openChildFolder(int parent, const QByteArray &name, const struct stat &st, const QString &path)
-{
-    UnixFd fd(::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd.valid())
-        throw FileError(errno, path);
-    struct stat now;
-    if (::fstat(fd.get(), &now) != 0)
-        throw FileError(errno, path);
-    if (now.st_ino != st.st_ino || now.st_dev != st.st_dev)
-        throw FileError(ENOENT, path);
-    return fd;
-}
-
-QList<QByteArray> namesIn(int folder, const QString &path)
-{
-    const int copy = ::dup(folder);
-    if (copy < 0)
-        throw FileError(errno, path);
-    DIR *dir = ::fdopendir(copy);
-    if (!dir) {
-        const int err = errno;
-        ::close(copy);
-        throw FileError(err, path);
-    }
-    ::rewinddir(dir);
-    QList<QByteArray> names;
-    errno = 0;
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names.append(name);
-        errno = 0;
-    }
-    const int err = errno;
-    ::closedir(dir);
-    if (err != 0)
-        throw FileError(err, path);
-    return names;
-}
-
-void removeAt(int parent, const QByteArray &name, const QString &path, dev_t device, int depth)
-{
-    struct stat st;
-    if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno == ENOENT)
-            return;
-        throw FileError(errno, path);
-    }
-    if (S_ISDIR(st.st_mode)) {
-        if (st.st_dev != device)
-            throw FileError(EXDEV, path);
-        if (depth > maxDepth)
-            throw FileError(ENAMETOOLONG, path);
-        const UnixFd folder = openChildFolder(parent, name, st, path);
-        for (const QByteArray &child : namesIn(folder.get(), path))
-            removeAt(folder.get(), child, childPath(path, fromNativePath(child)), device, depth + 1);
-    }
-    if (::unlinkat(parent, name.constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0 && errno != ENOENT)
-        throw FileError(errno, path);
-}
-
-bool syncedAndClosed(UnixFd &file)
-{
-    if (::fsync(file.get()) != 0)
-        return false;
-    return ::close(file.release()) == 0 || errno == EINTR;
-}
 
 // Calls `each(start, end)` for every stretch of data in `fd` up to `size`, holes skipped; a file
 // system that cannot tell holes gives one stretch. False with errno set on failure.
@@ -139,14 +49,13 @@ bool forEachData(int fd, off_t size, Each each)
 void copyRegularAt(int srcDir, const QByteArray &name, const struct stat &st, const QString &from, int dstDir,
                    const QByteArray &newName, const QString &to, qint64 limit)
 {
-    // O_NONBLOCK: should a pipe be swapped in after the look, opening it does not wait.
-    UnixFd in(::openat(srcDir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const UnixFd in = fd::openRegular(srcDir, name);
     if (!in.valid())
         throw FileError(errno, from);
     struct stat now;
     if (::fstat(in.get(), &now) != 0)
         throw FileError(errno, from);
-    if (!S_ISREG(now.st_mode) || now.st_ino != st.st_ino)
+    if (now.st_ino != st.st_ino || now.st_dev != st.st_dev)
         throw FileError(ENOENT, from);
 
     // What a file claims (its size) is not what it costs: only its data is counted.
@@ -159,49 +68,35 @@ void copyRegularAt(int srcDir, const QByteArray &name, const struct stat &st, co
     if (data > limit)
         throw FileError(EFBIG, from);
 
-    UnixFd out(::openat(dstDir, newName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!out.valid())
-        throw FileError(errno, to);
+    NewFile out(dstDir, newName, to);
     QByteArray buffer(1 << 20, Qt::Uninitialized);
-    int failedAt = 0; // 1: reading `from`, 2: writing `to`
     qint64 copied = 0;
     const bool ok = forEachData(in.get(), now.st_size, [&](off_t start, off_t end) {
         for (off_t at = start; at < end;) {
             const ssize_t got = ::pread(in.get(), buffer.data(), size_t(std::min<off_t>(end - at, buffer.size())), at);
             if (got < 0 && errno == EINTR)
                 continue;
-            if (got <= 0) {
-                if (got == 0)
-                    return true; // it shrank meanwhile
-                failedAt = 1;
-                return false;
-            }
+            if (got < 0)
+                throw FileError(errno, from);
+            if (got == 0)
+                return true; // it shrank meanwhile
             copied += got;
-            if (copied > limit) {
-                errno = EFBIG;
-                failedAt = 1;
-                return false;
-            }
-            if (::lseek(out.get(), at, SEEK_SET) < 0 || !fd::writeAll(out.get(), buffer.constData(), got)) {
-                failedAt = 2;
-                return false;
-            }
+            if (copied > limit)
+                throw FileError(EFBIG, from);
+            if (::lseek(out.fd(), at, SEEK_SET) < 0)
+                throw FileError(errno, to);
+            out.write(buffer.constData(), got);
             at += got;
         }
         return true;
     });
-    const int err = errno;
-    const auto fail = [&](int e, const QString &path) {
-        out.reset();
-        ::unlinkat(dstDir, newName.constData(), 0);
-        throw FileError(e, path);
-    };
     if (!ok)
-        fail(err, failedAt == 2 ? to : from);
+        throw FileError(errno, from);
     const struct timespec times[2] = {now.st_atim, now.st_mtim};
-    if (::ftruncate(out.get(), now.st_size) != 0 || ::fchmod(out.get(), now.st_mode & 0777) != 0
-        || ::futimens(out.get(), times) != 0 || !syncedAndClosed(out))
-        fail(errno, to);
+    if (::ftruncate(out.fd(), now.st_size) != 0 || ::fchmod(out.fd(), now.st_mode & 0777) != 0
+        || ::futimens(out.fd(), times) != 0)
+        throw FileError(errno, to);
+    out.finish();
 }
 
 void duplicateAt(int srcDir, const QByteArray &name, const QString &from, int dstDir, const QByteArray &newName,
@@ -231,18 +126,18 @@ void duplicateAt(int srcDir, const QByteArray &name, const QString &from, int ds
     } else if (S_ISDIR(st.st_mode)) {
         if (st.st_dev != device)
             throw FileError(EXDEV, from);
-        if (depth > maxDepth)
+        if (depth > fd::maxDepth)
             throw FileError(ENAMETOOLONG, from);
-        const UnixFd source = openChildFolder(srcDir, name, st, from);
+        const UnixFd source = fd::openChildFolder(srcDir, name, st, from);
         if (::mkdirat(dstDir, newName.constData(), 0700) != 0)
             throw FileError(errno, to);
         struct stat made;
         if (::fstatat(dstDir, newName.constData(), &made, AT_SYMLINK_NOFOLLOW) != 0)
             throw FileError(errno, to);
-        const UnixFd target = openChildFolder(dstDir, newName, made, to);
-        for (const QByteArray &child : namesIn(source.get(), from)) {
+        const UnixFd target = fd::openChildFolder(dstDir, newName, made, to);
+        for (const QByteArray &child : fd::names(source.get(), from)) {
             const QString childName = fromNativePath(child);
-            duplicateAt(source.get(), child, childPath(from, childName), target.get(), child, childPath(to, childName),
+            duplicateAt(source.get(), child, fd::childPath(from, childName), target.get(), child, fd::childPath(to, childName),
                         device, depth + 1, limit);
         }
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
@@ -278,7 +173,7 @@ QString linkOnPath(const QString &root, const QString &path)
     QString part = top;
     const QStringList names = clean.mid(prefix.size()).split(u'/', Qt::SkipEmptyParts);
     for (const QString &name : names) {
-        part = childPath(part, name);
+        part = fd::childPath(part, name);
         struct stat st;
         if (::lstat(nativePath(part).constData(), &st) != 0)
             return {};
@@ -290,9 +185,9 @@ QString linkOnPath(const QString &root, const QString &path)
 
 QStringList entryNames(const QString &folder)
 {
-    const UnixFd dir = openFolder(folder);
+    const UnixFd dir = fd::openFolder(folder);
     QStringList names;
-    for (const QByteArray &name : namesIn(dir.get(), folder))
+    for (const QByteArray &name : fd::names(dir.get(), folder))
         names.append(fromNativePath(name));
     return names;
 }
@@ -300,21 +195,15 @@ QStringList entryNames(const QString &folder)
 void removeTree(const QString &path)
 {
     const QFileInfo info(path);
-    const UnixFd parent = openFolder(info.path());
-    struct stat st;
-    if (::fstatat(parent.get(), nativePath(info.fileName()).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno == ENOENT)
-            return;
-        throw FileError(errno, path);
-    }
-    removeAt(parent.get(), nativePath(info.fileName()), path, st.st_dev, 0);
+    const UnixFd parent = fd::openFolder(info.path());
+    fd::removeAt(parent.get(), nativePath(info.fileName()), path);
 }
 
 void duplicateTree(const QString &from, const QString &to, qint64 copyLimit)
 {
     const QFileInfo source(from), target(to);
-    const UnixFd srcDir = openFolder(source.path());
-    const UnixFd dstDir = openFolder(target.path());
+    const UnixFd srcDir = fd::openFolder(source.path());
+    const UnixFd dstDir = fd::openFolder(target.path());
     struct stat st;
     if (::fstatat(srcDir.get(), nativePath(source.fileName()).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         throw FileError(errno, from);
@@ -336,30 +225,29 @@ void duplicateTree(const QString &from, const QString &to, qint64 copyLimit)
 
 QString makeFreshFolder(const QString &folder, const QString &prefix)
 {
-    QByteArray name = nativePath(childPath(folder, prefix + QStringLiteral("XXXXXX")));
-    if (!::mkdtemp(name.data()))
-        throw FileError(errno, childPath(folder, prefix));
-    return fromNativePath(name);
+    const UnixFd dir = fd::openFolder(folder);
+    return fd::childPath(folder, fromNativePath(fd::makeFreshFolder(dir.get(), nativePath(prefix), folder).name));
 }
 
 QString makeScratchFolder(const QString &beside, const QString &tag)
 {
     const QFileInfo info(beside);
-    const QString made = makeFreshFolder(info.path(), QStringLiteral(".%1.%2-").arg(info.fileName(), tag));
-    const QByteArray name = nativePath(made);
-    UnixFd fd(::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const UnixFd parent = fd::openFolder(info.path());
+    const fd::FreshFolder made
+        = fd::makeFreshFolder(parent.get(), nativePath(QStringLiteral(".%1.%2-").arg(info.fileName(), tag)), info.path());
+    const QString path = fd::childPath(info.path(), fromNativePath(made.name));
     struct stat model;
-    const bool own = ::lstat(nativePath(beside).constData(), &model) == 0 && S_ISDIR(model.st_mode)
-                     && model.st_uid == ::geteuid();
-    if (!fd.valid() || (own && ::fchmod(fd.get(), model.st_mode & 07777) != 0)) {
+    const bool own = ::fstatat(parent.get(), nativePath(info.fileName()).constData(), &model, AT_SYMLINK_NOFOLLOW) == 0
+                     && S_ISDIR(model.st_mode) && model.st_uid == ::geteuid();
+    if (own && ::fchmod(made.fd.get(), model.st_mode & 07777) != 0) {
         const int err = errno;
-        ::rmdir(name.constData());
-        throw FileError(err, made);
+        ::unlinkat(parent.get(), made.name.constData(), AT_REMOVEDIR);
+        throw FileError(err, path);
     }
     // Someone else's folder lends it no rights: it is readable as a new folder here would be.
     if (!own)
-        folderaccess::readableLikeFolder(fd.get(), info.path());
-    return made;
+        folderaccess::readableLikeFolder(made.fd.get(), info.path());
+    return path;
 }
 
 void makeFolder(const QString &path)
@@ -381,17 +269,10 @@ void removeFile(const QString &path)
 
 void renameNoReplace(const QString &from, const QString &to)
 {
-    const QByteArray a = nativePath(from), b = nativePath(to);
-    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+    if (fd::renameNoReplace(AT_FDCWD, nativePath(from), AT_FDCWD, nativePath(to)))
         return;
-    if (errno != EINVAL && errno != ENOSYS)
-        throw FileError(errno, errno == EEXIST ? to : from);
-    // A file system without the flag (some network ones): looked at first, then renamed.
-    struct stat st;
-    if (::lstat(b.constData(), &st) == 0)
-        throw FileError(EEXIST, to);
-    if (::rename(a.constData(), b.constData()) != 0)
-        throw FileError(errno, from);
+    const int err = errno;
+    throw FileError(err, err == EEXIST ? to : from);
 }
 
 } // namespace files

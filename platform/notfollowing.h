@@ -1,7 +1,11 @@
-// Folder work in a folder others can write to, without ever following a symbolic link: removing
-// and duplicating a tree (links removed or carried as links, never entered), fresh scratch
-// folders, moves that never replace, and telling whether a path goes through a link.
+// Folder work by path in a folder others can write to, without ever following a symbolic link at
+// the names worked on: removing and duplicating a tree (links removed or carried as links, never
+// entered), fresh scratch folders, moves that never replace, and telling whether a path goes
+// through a link. Built on the steps of descriptors.h; a folder worked in for longer is held by
+// handle instead (scratchfolder.h, regularfiles.h).
 #pragma once
+
+#include "platform/fileerror.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,8 +27,9 @@ QString linkOnPath(const QString &root, const QString &path);
 QStringList entryNames(const QString &folder);
 
 // Removes `path` and, when it is a folder, everything in it. A link anywhere, `path` itself
-// too, is removed as a link and never entered; a folder on another file system (a mount) inside
-// the tree is refused before anything of it is touched. Nothing there: nothing to do.
+// too, is removed as a link and never entered; a folder on another file system than the folder
+// holding `path` (a mount, `path` itself too) is refused before anything of it is touched.
+// Nothing there: nothing to do.
 // Throws FileError.
 void removeTree(const QString &path);
 
@@ -36,8 +41,8 @@ void removeTree(const QString &path);
 inline constexpr qint64 defaultCopyLimit = qint64(2) << 30;
 void duplicateTree(const QString &from, const QString &to, qint64 copyLimit = defaultCopyLimit);
 
-// A new, empty folder in `folder` named `prefix` and six random letters, made exclusively (only
-// its owner may enter it). Throws FileError.
+// A new, empty folder in `folder` named `prefix` and six random letters and digits, made
+// exclusively (only its owner may enter it; fd::makeFreshFolder). Throws FileError.
 QString makeFreshFolder(const QString &folder, const QString &prefix);
 
 // A new, empty folder beside `beside`, named ".<name of beside>.<tag>-XXXXXX" with a fresh

@@ -1,7 +1,10 @@
 // The files right inside a folder that others may write into, read without ever following a
 // symbolic link: the folder is opened by handle (itself no link), each name is looked at as it
 // is on disk, and a file is read only when the handle it was opened by is a regular file's.
+// Built on descriptors.h; its failures are FileError.
 #pragma once
+
+#include "platform/descriptors.h"
 
 #include <QByteArray>
 #include <QList>
@@ -23,23 +26,21 @@ public:
         qint64 modified = 0; // seconds since 1970
     };
 
-    // Opens `folder`; throws AppError naming it when it is missing, no folder, or a link.
+    // Opens `folder`; throws FileError naming it when it is missing, no folder, or a link.
     explicit RegularFiles(const QString &folder);
-    ~RegularFiles();
-    RegularFiles(const RegularFiles &) = delete;
-    RegularFiles &operator=(const RegularFiles &) = delete;
 
-    // Every name in the folder but "." and "..", in byte order.
+    // Every name in the folder but "." and "..", in byte order. Throws FileError when the
+    // folder cannot be listed.
     QList<Entry> entries() const;
 
-    // The bytes of the regular file `name`, at most `maxBytes` of them; nothing when `name` is
-    // no longer a regular file (replaced by a link, a folder, a device since it was listed).
-    // Throws AppError when it cannot be read or holds more than `maxBytes`.
+    // The bytes of the regular file `name`, at most `maxBytes` of them (fd::readAll); nothing
+    // when `name` is no longer a regular file (replaced by a link, a folder, a device since it
+    // was listed, or gone). Throws FileError when it cannot be read or holds more than `maxBytes`.
     std::optional<QByteArray> read(const QString &name, qint64 maxBytes) const;
 
 private:
     QString m_folder;
-    int m_fd = -1;
+    UnixFd m_fd;
 };
 
 } // namespace files

@@ -1,13 +1,14 @@
 // A folder of the program's own for work in progress inside a folder others may write into (a
 // lesson being unpacked into the base folder): made under a fresh name nobody had, only its
 // owner let in, and held by handle from then on, so that what is written into it or removed
-// from it is found through the handle, never through a symbolic link put in its place.
+// from it is found through the handle, never through a symbolic link put in its place. Built on
+// descriptors.h; its failures are FileError.
 #pragma once
+
+#include "platform/descriptors.h"
 
 #include <QByteArray>
 #include <QString>
-
-#include <sys/types.h>
 
 namespace files {
 
@@ -15,7 +16,7 @@ class ScratchFolder
 {
 public:
     // Makes "<prefix>XXXXXX" inside `parent` (`prefix` starting with a dot keeps it hidden from
-    // the quiz's lists). Throws AppError naming the folder when it cannot.
+    // the quiz's lists; fd::makeFreshFolder). Throws FileError naming the folder when it cannot.
     ScratchFolder(const QString &parent, const QString &prefix);
     // Removes the folder with what was written into it, unless it was moved into place.
     ~ScratchFolder();
@@ -27,23 +28,10 @@ public:
     QString path() const;
 
     // A file made new inside the folder (never over one there, never through a link), written
-    // in pieces and then finished: flushed to disk and closed, each step checked.
-    class NewFile
-    {
-    public:
-        NewFile(NewFile &&other) noexcept;
-        ~NewFile();
-        void write(const char *data, qsizetype size);
-        void finish();
-
-    private:
-        friend class ScratchFolder;
-        NewFile(int fd, QString path) : m_fd(fd), m_path(std::move(path)) {}
-        int m_fd;
-        QString m_path;
-    };
-    // Mode bits for the owner; the group and others may read it where the parent folder lets
-    // them read (the pupils' accounts read lessons the teacher's account made).
+    // in pieces and then finished; removed again when dropped unfinished.
+    using NewFile = files::NewFile;
+    // For the owner; the group and others may read it where the parent folder lets them read
+    // (the pupils' accounts read lessons the teacher's account made).
     NewFile createFile(const QString &fileName);
     // Removes one file made here (a file left half-written by a failure).
     void removeFile(const QString &fileName);
@@ -55,7 +43,8 @@ public:
     // Takes the folder back from `newName` to its scratch name (the step after moveInto failed).
     void moveBack(const QString &newName);
 
-    // Removes the folder and everything in it; a link found in it is removed, never followed.
+    // Removes the folder and everything in it (fd::removeContents: a link found in it is
+    // removed, never followed); only the folder this handle holds goes from the parent.
     void remove();
 
 private:
@@ -63,9 +52,8 @@ private:
 
     QString m_parent;
     QString m_name;
-    int m_parentFd = -1;
-    int m_fd = -1;
-    mode_t m_parentMode = 0;
+    UnixFd m_parentFd;
+    UnixFd m_fd;
     bool m_kept = false;
     bool m_removed = false;
 };

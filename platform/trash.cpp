@@ -1,9 +1,9 @@
 #include "platform/trash.h"
 
+#include "platform/descriptors.h"
 #include "platform/files.h"
 #include "platform/notfollowing.h"
 #include "platform/safefile.h"
-#include "platform/unixfd.h"
 
 #include <QDateTime>
 #include <QDir>

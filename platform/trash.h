@@ -4,6 +4,8 @@
 // Where no trash will take it, it goes to a folder of the program's own, never deleted outright.
 #pragma once
 
+#include "platform/fileerror.h"
+
 #include <QString>
 
 namespace files {

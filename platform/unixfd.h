@@ -1,6 +1,6 @@
 // A file descriptor that closes itself, for the files of platform/ that work on descriptors
-// (safefile, notfollowing, trash). Closing here ignores its result: where a close must be
-// checked (a file just written), the caller closes with release() and checks it itself.
+// (descriptors.h and the files built on it). Closing here ignores its result: where a close must
+// be checked (a file just written), fd::syncAndClose closes it with release() and checks it.
 #pragma once
 
 #include <unistd.h>
