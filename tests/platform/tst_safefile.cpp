@@ -1,13 +1,15 @@
 // The file primitives of platform/ on real files: a whole-file write that changes nothing when
 // it fails (also on a really full and a read-only disk, a tmpfs of the test's own when run as
-// root), the Russian words for each failure, trees removed and duplicated without following a
-// link, fresh scratch folders, and the trash: the home trash, a volume's trash, the program's
-// own folder where no trash will do, a link moved as the link.
+// root), the bounded read by path and by folder handle, the Russian words for each failure,
+// trees removed and duplicated without following a link, fresh scratch folders, and the trash:
+// the home trash, a volume's trash, the program's own folder where no trash will do, a link
+// moved as the link.
 #include "hostilebase.h"
 #include "lessonfixture.h"
 #include "smalldisk.h"
 
 #include "platform/notfollowing.h"
+#include "platform/regularfiles.h"
 #include "platform/safefile.h"
 #include "platform/trash.h"
 
@@ -91,6 +93,8 @@ private slots:
     void wholeFileWrite();
     void fullDiskChangesNothing();
     void readOnlyDiskChangesNothing();
+    void boundedRead_data();
+    void boundedRead();
     void removeTreeNeverFollows();
     void removeTreeStopsAtAMount();
     void duplicateCarriesLinksAsLinks();
@@ -236,6 +240,62 @@ void TestSafeFile::readOnlyDiskChangesNothing()
         QCOMPARE(e.message(), QStringLiteral("Диск только для чтения: ") + menu);
     }
     QCOMPARE(bytesOf(menu), QByteArray("old"));
+}
+
+void TestSafeFile::boundedRead_data()
+{
+    QTest::addColumn<QString>("name"); // in the test's lesson folder, or a file of /proc
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<QByteArray>("start"); // what the bytes read start with
+    QTest::addColumn<int>("err");          // what readWholeFile fails with (0: it reads)
+    QTest::addColumn<bool>("skipped");     // RegularFiles::read gives nothing instead of failing
+    QTest::newRow("a file") << "1.txt" << qint64(100) << QByteArray("content") << 0 << false;
+    QTest::newRow("a file at the limit") << "1.txt" << qint64(7) << QByteArray("content") << 0 << false;
+    QTest::newRow("a file above the limit") << "1.txt" << qint64(6) << QByteArray() << EFBIG << false;
+    QTest::newRow("a link to a file outside") << "link.txt" << qint64(100) << QByteArray() << ELOOP << true;
+    QTest::newRow("a folder") << "folder" << qint64(100) << QByteArray() << EISDIR << true;
+    QTest::newRow("a pipe, which would hold the open up") << "pipe" << qint64(100) << QByteArray() << EISDIR << true;
+    QTest::newRow("gone") << "gone.txt" << qint64(100) << QByteArray() << ENOENT << true;
+    // Its size says 0: what it holds is read all the same, and bounded all the same.
+    QTest::newRow("a file that claims less than it holds") << "/proc/status" << qint64(1 << 20) << QByteArray("Name:") << 0 << false;
+    QTest::newRow("one that holds more than the limit") << "/proc/status" << qint64(10) << QByteArray() << EFBIG << false;
+}
+
+void TestSafeFile::boundedRead()
+{
+    QFETCH(QString, name);
+    QFETCH(qint64, limit);
+    QFETCH(QByteArray, start);
+    QFETCH(int, err);
+    QFETCH(bool, skipped);
+    const QString lesson = path(QStringLiteral("lesson"));
+    writeBytes(QDir(lesson).filePath(QStringLiteral("1.txt")), "content");
+    writeBytes(path(QStringLiteral("outside.txt")), "outside");
+    plantLink(path(QStringLiteral("outside.txt")), QDir(lesson).filePath(QStringLiteral("link.txt")));
+    QDir(lesson).mkdir(QStringLiteral("folder"));
+    QCOMPARE(::mkfifo(QFile::encodeName(QDir(lesson).filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
+    // "/proc/self" is a link, which a folder held by handle refuses to be.
+    const QString folder = name.startsWith(QLatin1String("/proc/")) ? QStringLiteral("/proc/%1").arg(::getpid()) : lesson;
+    const QString file = QFileInfo(name).fileName();
+
+    try {
+        const QByteArray bytes = files::readWholeFile(QDir(folder).filePath(file), limit);
+        QCOMPARE(err, 0);
+        QVERIFY2(bytes.startsWith(start), bytes.constData());
+    } catch (const files::FileError &e) {
+        QCOMPARE(e.error(), err);
+    }
+    const files::RegularFiles held(folder);
+    try {
+        const std::optional<QByteArray> bytes = held.read(file, limit);
+        QCOMPARE(!bytes, skipped);
+        QCOMPARE(err == 0, !skipped);
+        if (bytes)
+            QVERIFY2(bytes->startsWith(start), bytes->constData());
+    } catch (const files::FileError &e) {
+        QVERIFY(!skipped);
+        QCOMPARE(e.error(), err);
+    }
 }
 
 void TestSafeFile::removeTreeNeverFollows()
