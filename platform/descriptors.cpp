@@ -185,7 +185,7 @@ UnixFd openChildFolder(int parent, const QByteArray &name, const struct stat &st
     struct stat now;
     if (::fstat(fd.get(), &now) != 0)
         throw FileError(errno, path);
-    if (now.st_ino != st.st_ino || now.st_dev != st.st_dev)
+    if (!sameEntry(now, st))
         throw FileError(ENOENT, path);
     return fd;
 }

@@ -63,6 +63,13 @@ bool syncAndClose(UnixFd &file);
 // fsync of a folder; a file system that cannot (some network and FUSE ones) is not counted a failure.
 bool syncFolder(int fd);
 
+// Whether two looks saw the very same file or folder (a link or another entry put in its place
+// between them is another one).
+inline bool sameEntry(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // `name` in `folder` as a path for messages, the name as it is on disk (a backslash is part of it).
 QString childPath(const QString &folder, const QString &name);
 

@@ -55,7 +55,7 @@ void copyRegularAt(int srcDir, const QByteArray &name, const struct stat &st, co
     struct stat now;
     if (::fstat(in.get(), &now) != 0)
         throw FileError(errno, from);
-    if (now.st_ino != st.st_ino || now.st_dev != st.st_dev)
+    if (!fd::sameEntry(now, st))
         throw FileError(ENOENT, from);
 
     // What a file claims (its size) is not what it costs: only its data is counted.

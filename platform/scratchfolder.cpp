@@ -38,7 +38,7 @@ bool ScratchFolder::stillHere(const QByteArray &name) const
 {
     struct stat there, own;
     return ::fstatat(m_parentFd.get(), name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(m_fd.get(), &own) == 0
-           && S_ISDIR(there.st_mode) && there.st_dev == own.st_dev && there.st_ino == own.st_ino;
+           && S_ISDIR(there.st_mode) && fd::sameEntry(there, own);
 }
 
 ScratchFolder::NewFile ScratchFolder::createFile(const QString &fileName)

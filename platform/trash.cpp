@@ -105,16 +105,14 @@ bool moveInto(const QString &trash, const QString &path, const QString &infoPath
         const QString place = QDir(filesFolder).filePath(candidate);
         try {
             writeNewFile(info, infoText(infoPath).toUtf8());
+            try {
+                renameNoReplace(path, place);
+            } catch (const FileError &) {
+                ::unlink(nativePath(info).constData());
+                throw;
+            }
         } catch (const FileError &e) {
-            if (e.error() == EEXIST)
-                continue;
-            err = e.error();
-            return false;
-        }
-        try {
-            renameNoReplace(path, place);
-        } catch (const FileError &e) {
-            ::unlink(nativePath(info).constData());
+            // A name taken, the info file's or the entry's: the next number.
             if (e.error() == EEXIST)
                 continue;
             err = e.error();
