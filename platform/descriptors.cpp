@@ -15,6 +15,10 @@ namespace files {
 
 namespace {
 
+// Deeper than this a tree is not walked: every level holds a descriptor open, and no lesson
+// nests folders that deep.
+constexpr int maxDepth = 128;
+
 // Calls `make(name)` for "<prefix>" and a new random tail until it succeeds or fails for
 // another reason than the name being taken. The name it made, or empty with errno set.
 template<typename Make>
@@ -43,11 +47,7 @@ void removeEntry(int parent, const QByteArray &name, const QString &path, dev_t 
         throw FileError(errno, path);
     }
     if (S_ISDIR(st.st_mode)) {
-        if (st.st_dev != device)
-            throw FileError(EXDEV, path);
-        if (depth > fd::maxDepth)
-            throw FileError(ENAMETOOLONG, path);
-        const UnixFd folder = fd::openChildFolder(parent, name, st, path);
+        const UnixFd folder = fd::enterFolder(parent, name, st, path, device, depth);
         for (const QByteArray &child : fd::names(folder.get(), path))
             removeEntry(folder.get(), child, fd::childPath(path, fromNativePath(child)), device, depth + 1);
     }
@@ -188,6 +188,15 @@ UnixFd openChildFolder(int parent, const QByteArray &name, const struct stat &st
     if (!sameEntry(now, st))
         throw FileError(ENOENT, path);
     return fd;
+}
+
+UnixFd enterFolder(int parent, const QByteArray &name, const struct stat &st, const QString &path, dev_t device, int depth)
+{
+    if (st.st_dev != device)
+        throw FileError(EXDEV, path);
+    if (depth > maxDepth)
+        throw FileError(ENAMETOOLONG, path);
+    return openChildFolder(parent, name, st, path);
 }
 
 QList<QByteArray> names(int folder, const QString &path)

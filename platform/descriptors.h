@@ -51,10 +51,6 @@ private:
 
 namespace fd {
 
-// Deeper than this a tree is not walked: every level holds a descriptor open, and no lesson
-// nests folders that deep.
-inline constexpr int maxDepth = 128;
-
 // Writes all of `size` bytes at the file position, again after EINTR and short writes; false
 // with errno set on failure.
 bool writeAll(int fd, const char *data, qint64 size);
@@ -80,6 +76,10 @@ UnixFd openRealFolder(const QString &path);
 // The folder `name` in `parent`, opened only when it is the very folder `st` describes: a link
 // put there meanwhile, or another folder, is refused. Throws FileError naming `path`.
 UnixFd openChildFolder(int parent, const QByteArray &name, const struct stat &st, const QString &path);
+// The same for a walk down a tree on the file system `device`, `depth` levels below its top: a
+// folder of another file system (a mount) is refused (EXDEV), as is one nested deeper than any
+// lesson (ENAMETOOLONG), before anything in it is touched.
+UnixFd enterFolder(int parent, const QByteArray &name, const struct stat &st, const QString &path, dev_t device, int depth);
 
 // The names in the folder open as `folder` as they are on disk, "." and ".." left out, in the
 // order the disk gives. Throws FileError naming `path`.

@@ -124,11 +124,7 @@ void duplicateAt(int srcDir, const QByteArray &name, const QString &from, int ds
             throw FileError(err, to);
         copyRegularAt(srcDir, name, st, from, dstDir, newName, to, limit);
     } else if (S_ISDIR(st.st_mode)) {
-        if (st.st_dev != device)
-            throw FileError(EXDEV, from);
-        if (depth > fd::maxDepth)
-            throw FileError(ENAMETOOLONG, from);
-        const UnixFd source = fd::openChildFolder(srcDir, name, st, from);
+        const UnixFd source = fd::enterFolder(srcDir, name, st, from, device, depth);
         if (::mkdirat(dstDir, newName.constData(), 0700) != 0)
             throw FileError(errno, to);
         struct stat made;
