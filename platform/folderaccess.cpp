@@ -2,7 +2,13 @@
 
 #include "platform/files.h"
 
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace folderaccess {
 
@@ -15,7 +21,58 @@ bool modeOf(const QString &path, mode_t &mode)
     mode = st.st_mode;
     return true;
 }
+
+int openFile(const QByteArray &name, int flags)
+{
+    int fd;
+    do {
+        fd = ::open(name.constData(), flags | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
 } // namespace
+
+// The file is made under a fresh name of its own beside its real one, given the folder's access,
+// and only then linked under its real name: a link never replaces a name, so exactly one maker's
+// link succeeds.
+int createOrOpen(const QString &path, int flags)
+{
+    const QString folder = QFileInfo(path).path();
+    const QByteArray name = files::nativePath(path);
+    const qsizetype slash = name.lastIndexOf('/');
+    QByteArray scratch = name.left(slash + 1) + '.' + name.mid(slash + 1) + ".XXXXXX";
+    const int fd = ::mkostemp(scratch.data(), O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    shareLikeFolder(fd, folder);
+    int linked;
+    do {
+        linked = ::link(scratch.constData(), name.constData());
+    } while (linked != 0 && errno == EINTR);
+    const int err = errno;
+    // Over NFS a link that was made may be reported as failed (its answer lost, the request sent
+    // again and refused): the scratch file's second name tells.
+    struct stat st;
+    const bool ours = linked == 0 || (::fstat(fd, &st) == 0 && st.st_nlink == 2);
+    ::unlink(scratch.constData());
+    if (ours)
+        return fd;
+    ::close(fd);
+    if (err == EEXIST)
+        return openFile(name, flags);
+    if (err != EPERM && err != EOPNOTSUPP && err != ENOSYS && err != EMLINK) {
+        errno = err;
+        return -1;
+    }
+    // A file system without hard links (FAT, some network shares) keeps no modes either: its
+    // mount gives every file the same access, so the file may be made under its name at once.
+    const int made = openFile(name, O_RDWR | O_CREAT | O_EXCL);
+    if (made >= 0)
+        shareLikeFolder(made, folder);
+    else if (errno == EEXIST)
+        return openFile(name, flags);
+    return made;
+}
 
 // A failure to change the mode is left alone: the file is there and the owner can use it; on a
 // share that keeps no modes (SMB) the mount decides anyway.

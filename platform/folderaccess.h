@@ -7,6 +7,13 @@
 
 namespace folderaccess {
 
+// The file at `path` made when missing and opened: a file made here appears under its name
+// with the access its folder gives (below), never first with the maker's umask, so another
+// account opening it at that moment is not refused; of programs making it at the same moment one
+// makes it and the others open that one. A file made here is open for reading and writing; one
+// that was there is opened with `flags` (O_RDWR, O_RDONLY, ...). -1 with errno on a failure.
+int createOrOpen(const QString &path, int flags);
+
 // For a file just made (open as `fd`) in `folder`: reading and writing for the group and for
 // others exactly as the folder grants them, never more; the owner's rights stay.
 void shareLikeFolder(int fd, const QString &folder);

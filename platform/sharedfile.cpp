@@ -5,7 +5,6 @@
 #include "platform/ioerror.h"
 
 #include <QDeadlineTimer>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <chrono>
@@ -59,12 +58,7 @@ int openFile(const QByteArray &name, int flags)
 
 SharedFile SharedFile::openForWriting(const QString &path, bool create, int lockWaitMs)
 {
-    const QByteArray name = files::nativePath(path);
-    int fd = create ? openFile(name, O_CREAT | O_EXCL) : -1;
-    if (fd >= 0)
-        folderaccess::shareLikeFolder(fd, QFileInfo(path).path()); // only a file made here
-    else if (!create || errno == EEXIST)
-        fd = openFile(name, 0);
+    const int fd = create ? folderaccess::createOrOpen(path, O_RDWR) : openFile(files::nativePath(path), 0);
     if (fd < 0)
         throw InOutError::fromErrno(errno);
     SharedFile file(fd);

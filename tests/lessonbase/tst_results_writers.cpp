@@ -1,8 +1,11 @@
 // The results file with other programs at the same moment: one holding it for a moment, a
-// classroom appending together, and what an append costs on a large file.
+// classroom appending together, two accounts making the file together, and what an append costs
+// on a large file.
 #include "resultsfiletools.h"
 
 #include "platform/textfile.h"
+
+#include "lessonbase/answerrecord.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -13,6 +16,31 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// How many programs wait for a flock on `path`.
+int waitersAt(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray inode = ':' + QByteArray::number(quint64(st.st_ino)) + ' ';
+    int waiting = 0;
+    for (const QByteArray &line : locks.readAll().split('\n'))
+        waiting += line.contains("-> FLOCK") && line.contains(inode);
+    return waiting;
+}
+
+} // namespace
+
 class TestResultsWriters : public QObject
 {
     Q_OBJECT
@@ -20,6 +48,8 @@ class TestResultsWriters : public QObject
 private slots:
     void briefLockIsWaitedFor();
     void writersAtTheSameMoment();
+    void twoAccountsMakeTheFileTogether_data();
+    void twoAccountsMakeTheFileTogether();
     void costDoesNotGrowWithTheFile();
 };
 
@@ -77,6 +107,73 @@ void TestResultsWriters::writersAtTheSameMoment()
             previous = at;
         }
     }
+}
+
+// Two pupils of different accounts (umask 022) end their exercise at the same moment on a fresh
+// folder: neither is refused, whichever of them makes the file, and the file has the folder's
+// access. Both programs wait at a barrier the test opens once both are started, a hundred times.
+void TestResultsWriters::twoAccountsMakeTheFileTogether_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("results file") << QStringLiteral("append") << QStringLiteral("rezultat.txt");
+    QTest::newRow("answers file") << QStringLiteral("record") << QString::fromUtf16(answers::fileName);
+}
+
+void TestResultsWriters::twoAccountsMakeTheFileTogether()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to run the two writers as two accounts");
+    QFETCH(QString, mode);
+    QFETCH(QString, name);
+    constexpr int rounds = 100;
+    const QStringList users = {QStringLiteral("65534"), QStringLiteral("65533")};
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString barrier = dir.filePath(QStringLiteral("barrier"));
+    QVERIFY(writeAll(barrier, {}));
+    QCOMPARE(::chmod(QFile::encodeName(barrier).constData(), 0644), 0);
+
+    int refused = 0, lines = 0, otherMode = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const QString folder = dir.filePath(QString::number(round));
+        QVERIFY(QDir().mkdir(folder));
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+        const QString path = QDir(folder).filePath(name);
+
+        const int gate = ::open(QFile::encodeName(barrier).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(gate >= 0 && ::flock(gate, LOCK_EX) == 0);
+        std::vector<std::unique_ptr<QProcess>> pupils;
+        for (const QString &user : users) {
+            pupils.push_back(std::make_unique<QProcess>());
+            pupils.back()->start(QStringLiteral(APPENDER), {QStringLiteral("--as"), user, QStringLiteral("--barrier"), barrier,
+                                                            mode, path, QStringLiteral("pupil ") + user});
+            QVERIFY(pupils.back()->waitForStarted());
+        }
+        // Both wait at the barrier: their requests stand in the kernel's lock table.
+        QTRY_COMPARE_WITH_TIMEOUT(waitersAt(barrier), 2, 10000);
+        ::close(gate);
+        for (auto &pupil : pupils) {
+            QVERIFY(pupil->waitForFinished(30000));
+            const QByteArray out = pupil->readAllStandardOutput();
+            if (pupil->exitCode() != 0) {
+                ++refused;
+                qWarning("round %d: %s", round, out.constData());
+            }
+        }
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        if ((st.st_mode & 07777) != 0666)
+            ++otherMode;
+        lines += int(readAll(path).count('\n'));
+        // nothing left behind under a scratch name
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{name});
+    }
+    qInfo("%d rounds: %d lines, %d writers refused, %d files of another mode", rounds, lines, refused, otherMode);
+    QCOMPARE(refused, 0);
+    QCOMPARE(lines, 2 * rounds);
+    QCOMPARE(otherMode, 0);
 }
 
 // Only the last bytes are read and only the new line is written, so a 50 MB file appends about

@@ -63,6 +63,54 @@ stop() {
   e2e_wait_exit "$1" 5
 }
 
+# class_race FOLDER: both pupils, umask 022, end their exercise at the same moment on a fresh
+# folder like FOLDER, a hundred times: each appends a result line and then an answers record,
+# each file begun by both at once (two programs waiting at a barrier this test opens once both
+# wait there). Every line arrives, no pupil is refused, each file has the folder's access.
+class_race() {
+  local template=$1 rounds=100 round folder barrier inode file mode pids n status left lines=0 failed=0
+  barrier=$E2E_TMP/barrier
+  : >"$barrier"
+  chmod 644 "$barrier"
+  inode=$(stat -c %i "$barrier")
+  for round in $(seq 1 $rounds); do
+    folder=$E2E_TMP/race-$round
+    mkdir "$folder"
+    chgrp --reference="$template" "$folder"
+    chmod --reference="$template" "$folder"
+    for mode in append record; do
+      case $mode in append) file=rezultat.txt ;; record) file=otvety.jsonl ;; esac
+      exec 8<"$barrier"
+      flock -x 8
+      pids=()
+      for n in 1 2; do
+        runuser -u "velgo-pupil$n" -- sh -c 'umask 022; exec "$@"' sh "$E2E_TMP/appender" --barrier "$barrier" \
+          "$mode" "$folder/$file" "Ученик $n" >"$E2E_TMP/race-$n.log" 2>&1 &
+        pids+=($!)
+      done
+      # Both wait at the barrier (their requests stand in the kernel's lock table), then it opens.
+      for _ in $(seq 1 500); do
+        [ "$(grep -c -- "-> FLOCK .*:$inode " /proc/locks)" -ge 2 ] && break
+        sleep 0.01
+      done
+      exec 8<&-
+      for n in 1 2; do
+        status=0
+        wait "${pids[$((n - 1))]}" || status=$?
+        [ "$status" -eq 0 ] || { failed=$((failed + 1)); e2e_log "round $round, pupil $n, $file: $(cat "$E2E_TMP/race-$n.log")"; }
+      done
+      lines=$((lines + $(tr -cd '\n' <"$folder/$file" | wc -c)))
+      [ "$(stat -c '%a %G' "$folder/$file")" = "660 velgo-class" ] \
+        || e2e_fail "round $round: $file is $(stat -c '%a %G' "$folder/$file")"
+    done
+    left=$(find "$folder" -mindepth 1 ! -name rezultat.txt ! -name otvety.jsonl)
+    [ -z "$left" ] || e2e_fail "round $round left behind: $left"
+    rm -r "$folder"
+  done
+  e2e_log "two pupils at the same moment, $rounds rounds, both files: $lines lines of $((4 * rounds)), $failed refused"
+  [ "$failed" -eq 0 ] && [ "$lines" -eq $((4 * rounds)) ] || e2e_fail "pupils writing at the same moment lost lines"
+}
+
 mkdir -p "$E2E_SHOTS"
 rm -f "$E2E_SHOTS/$E2E_NAME"-*.png
 E2E_TMP=$(mktemp -d /tmp/velgo-package.XXXXXX)
@@ -167,7 +215,8 @@ WROTE_SETTINGS=""
 
 # A classroom: a group, two pupil accounts, a setgid folder the group may write, named in
 # /etc/velgo/base. Each pupil, with a strict umask, appends a result line through the quiz's own
-# code; the second pupil can write to the file the first one made.
+# code; the second pupil can write to the file the first one made; then both at the same moment
+# on fresh folders (class_race).
 if [ -n "$appender" ]; then
   groupadd velgo-class
   for user in velgo-pupil1 velgo-pupil2; do
@@ -194,6 +243,7 @@ if [ -n "$appender" ]; then
     || e2e_fail "the shared results file holds: $lines"
   [ "$(stat -c '%a %U %G' "$shared/rezultat.txt")" = "660 velgo-pupil1 velgo-class" ] \
     || e2e_fail "the shared results file is $(stat -c '%a %U %G' "$shared/rezultat.txt")"
+  class_race "$shared"
   rm -f "$SETTINGS"
   rmdir --ignore-fail-on-non-empty "$(dirname "$SETTINGS")"
   WROTE_SETTINGS=""
