@@ -71,7 +71,10 @@ void Exercise::load(const QString &pupilName, const QString &baseDir)
 int Exercise::loadLesson(const QString &lessonDir, const QString &menuEntry)
 {
     m_lessonDir = lessonDir;
+    // Announced before it is read: a renumbering under way is waited for, never read half done.
+    presence::Announcement playing = lessonplay::announce(lessonDir);
     m_taskCount = lesson::loadTasks(lessonDir, m_taskText);
+    m_playing = m_taskCount > 0 ? std::move(playing) : presence::Announcement();
     const QString folder = QDir(m_baseDir).relativeFilePath(lessonDir);
     m_lesson = {displaytext::cut(menuEntry), folder.isEmpty() ? QStringLiteral(".") : folder, m_taskCount};
     return m_taskCount;

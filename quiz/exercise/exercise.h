@@ -4,6 +4,7 @@
 #pragma once
 
 #include "lessonbase/lesson.h"
+#include "lessonbase/lessonplay.h"
 #include "lessonbase/regional.h"
 #include "platform/seams.h"
 #include "quiz/exercise/answersheet.h"
@@ -43,7 +44,9 @@ public:
     void load(const QString &pupilName, const QString &baseDir);
     // Show task: the lesson's answer texts into the task table. Returns the task count; 0 means
     // the folder holds no exercise. An unreadable task file throws InOutError. `menuEntry` is the
-    // menu line the pupil chose, for the answers record.
+    // menu line the pupil chose, for the answers record. From here until another lesson is shown
+    // or the exercise goes, the lesson is announced as played (lessonbase/lessonplay), so that the
+    // teacher's editor does not renumber its tasks under the pupil.
     int loadLesson(const QString &lessonDir, const QString &menuEntry = {});
     // The folder the question sounds and pictures come from, when the pupil opens another one.
     void setLessonDir(const QString &lessonDir) { m_lessonDir = lessonDir; }
@@ -108,6 +111,7 @@ private:
     QString m_pupilName, m_baseDir, m_lessonDir;
     AnswerSheet::Lesson m_lesson; // the lesson as chosen on Show task
     AnswerSheet m_sheet;
+    presence::Announcement m_playing;
     QString m_answersTrouble; // the last failure to write a record told on standard error
     lesson::TaskTable m_taskText;
     int m_taskCount = 0;

@@ -1,5 +1,6 @@
 #include "teacher/editor/menu.h"
 
+#include "teacher/editor/inuse.h"
 #include "teacher/editor/writable.h"
 
 #include "lessonbase/lesson.h"
@@ -127,6 +128,7 @@ void Menu::renameLesson(int index, const QString &name)
     if (!problem.isEmpty())
         throw AppError(problem);
     const QString folder = files::findFolder(lesson::lessonFolder(m_baseDir, all.at(index)));
+    const lessonplay::EditHold noQuizMeanwhile = keepPupilsOut(folder, renameLater);
     const QString target = lesson::lessonFolder(m_baseDir, name);
     if (!folder.isEmpty() && folder != target)
         m_layer.rename(folder, target);
@@ -162,6 +164,8 @@ files::Trashed Menu::removeLesson(int index)
     QStringList all = lines();
     checkIndex(all, index);
     const bool own = namesOwnFolder(index);
+    const lessonplay::EditHold noQuizMeanwhile =
+        own ? keepPupilsOut(lesson::lessonFolder(m_baseDir, all.at(index)), renameLater) : lessonplay::EditHold();
     const QString line = all.takeAt(index);
     writeLines(all);
     if (!own)

@@ -1,5 +1,6 @@
 #include "teacher/editor/tasks.h"
 
+#include "teacher/editor/inuse.h"
 #include "teacher/editor/writable.h"
 
 #include "lessonbase/lesson.h"
@@ -260,6 +261,7 @@ bool LessonTasks::recover(const QString &lessonDir, FileLayer &layer)
 void LessonTasks::reorder(const QList<int> &order)
 {
     requireEditable();
+    const lessonplay::EditHold noQuizMeanwhile = keepPupilsOut(m_dir, renumberLater);
     const int n = count();
     QList<int> sorted = order;
     std::sort(sorted.begin(), sorted.end());

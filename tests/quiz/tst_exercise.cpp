@@ -1,12 +1,16 @@
 // One exercise without a window, step by step: each row is a lesson size, the draw's random
 // numbers and a list of steps, and says what the score, the question and the last step's outcome
-// must be. The end and its result line run on real files.
+// must be. The end and its result line run on real files, and so does the lesson's announcement
+// to the teacher's editor.
 #include "fakes.h"
 #include "lessonfixture.h"
 #include "quiz/exercise/exercise.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <thread>
 
 class TestExercise : public QObject
 {
@@ -16,6 +20,8 @@ private slots:
     void steps_data();
     void steps();
     void finishAppendsTheLine();
+    void lessonShownIsAnnounced();
+    void renumberingWaitedFor();
 };
 
 // Steps: "begin", "next", "judge N" (the cell with number N), "hint", "load" (Load again).
@@ -120,6 +126,74 @@ void TestExercise::finishAppendsTheLine()
     QFile file(QDir(base.path()).filePath("rezultat.txt"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(textfile::decode(file.readAll()), QStringLiteral("05.03.2004,9:07:03,Неизвестный--30  баллов.\r\n"));
+}
+
+namespace {
+bool played(const QString &lessonDir)
+{
+    return !lessonplay::holdForEditing(lessonDir).claim.free();
+}
+} // namespace
+
+// From Show task on, the lesson is announced, whatever the letter case of its menu line; showing
+// another lesson, or a folder with no task, ends that; so does the end of the exercise object
+// (the program).
+void TestExercise::lessonShownIsAnnounced()
+{
+    QTemporaryDir base;
+    writeLesson(base.path(), "Животные", 3);
+    writeLesson(base.path(), "Птицы", 3);
+    QDir(base.path()).mkdir(QStringLiteral("Пусто"));
+    const QString animals = QDir(base.path()).filePath(QStringLiteral("Животные"));
+    const QString birds = QDir(base.path()).filePath(QStringLiteral("Птицы"));
+    FakeSeams fakes;
+    auto e = std::make_unique<Exercise>(fakes.random, fakes.clock);
+    e->load(QString(), base.path());
+    QVERIFY(!played(animals));
+    QCOMPARE(e->loadLesson(QDir(base.path()).filePath(QStringLiteral("животные")), QStringLiteral("животные")), 3);
+    QVERIFY(played(animals));
+    QVERIFY(!played(birds));
+    e->begin();
+    e->next();
+    QVERIFY(played(animals));
+    QCOMPARE(e->loadLesson(birds), 3);
+    QVERIFY(!played(animals));
+    QVERIFY(played(birds));
+    QCOMPARE(e->loadLesson(QDir(base.path()).filePath(QStringLiteral("Пусто"))), 0);
+    QVERIFY(!played(birds));
+    e->loadLesson(birds);
+    e.reset();
+    QVERIFY(!played(birds));
+}
+
+// Show task while the editor renumbers the lesson waits until it is done and reads the new order
+// whole, never the old order with the new files under it.
+void TestExercise::renumberingWaitedFor()
+{
+    QTemporaryDir base;
+    writeLesson(base.path(), "L", 3, QStringLiteral("старое"));
+    const QString lessonDir = QDir(base.path()).filePath("L");
+    auto editing = std::make_unique<lessonplay::EditHold>(lessonplay::holdForEditing(lessonDir));
+    QVERIFY(editing->claim.held());
+
+    FakeSeams fakes;
+    Exercise e(fakes.random, fakes.clock);
+    e.load(QString(), base.path());
+    qint64 waited = 0;
+    std::thread quiz([&] {
+        QElapsedTimer clock;
+        clock.start();
+        e.loadLesson(lessonDir);
+        waited = clock.elapsed();
+    });
+    QTest::qSleep(300);
+    writeLesson(base.path(), "L", 3, QStringLiteral("новое"));
+    editing.reset();
+    quiz.join();
+    QVERIFY2(waited >= 250, qPrintable(QString::number(waited)));
+    QCOMPARE(e.taskText()[1], QStringLiteral("новое1"));
+    QCOMPARE(e.taskText()[3], QStringLiteral("новое3"));
+    QVERIFY(played(lessonDir));
 }
 
 QTEST_GUILESS_MAIN(TestExercise)

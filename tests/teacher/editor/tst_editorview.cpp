@@ -5,6 +5,7 @@
 
 #include "fakes.h"
 #include "lessonbase/lesson.h"
+#include "lessonbase/lessonplay.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/textfile.h"
 #include "sound/wavdecoder.h"
@@ -53,6 +54,7 @@ private slots:
     void tasksMovedAndDeleted();
     void everySoundLevelled();
     void failedStepIsShownAndChangesNothing();
+    void playedLessonRefusedOnThePage();
     void tryItStartsTheQuizInTheBaseFolder();
 
 private:
@@ -240,6 +242,29 @@ void TestEditorView::failedStepIsShownAndChangesNothing()
              qPrintable(scripted.asked().at(1).title));
     QCOMPARE(changed.count(), 0);
     QVERIFY(!QFileInfo::exists(m_base + QStringLiteral("/Птицы/1.bmp")));
+}
+
+// A pupil's quiz shows the lesson: removing a task is asked, then refused in the error box with
+// the reason; the list and the files stay as they were.
+void TestEditorView::playedLessonRefusedOnThePage()
+{
+    clickAnswering("createLesson", QStringLiteral("Животные"));
+    addTask(QStringLiteral("корова"));
+    addTask(QStringLiteral("утка"));
+    const presence::Announcement quiz = lessonplay::announce(m_base + QStringLiteral("/Животные"), 0);
+    QVERIFY(quiz.held());
+    m_view->selectTask(1);
+    QSignalSpy changed(m_view.get(), &EditorView::changed);
+    const QList<dialogs::Asked> asked = clickAnswering("removeTask", true);
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.at(1).kind, dialogs::Kind::Error);
+    QVERIFY2(asked.at(1).title.startsWith(QStringLiteral("Это занятие сейчас выполняют ученики: оно открыто в 1 викторине")),
+             qPrintable(asked.at(1).title));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(m_view->currentTask(), 1);
+    lesson::TaskTable table;
+    QCOMPARE(lesson::loadTasks(m_base + QStringLiteral("/Животные"), table), 2);
+    QCOMPARE(table[1], QStringLiteral("корова"));
 }
 
 void TestEditorView::tryItStartsTheQuizInTheBaseFolder()

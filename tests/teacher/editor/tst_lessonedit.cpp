@@ -1,6 +1,8 @@
 // The lesson list and the tasks of a lesson edited on real files: after every step the quiz's
 // own lesson code reads what the teacher made, byte for byte in the quiz's format, and a
-// renumbering stopped at any of its steps leaves a lesson in the old order or the new.
+// renumbering stopped at any of its steps leaves a lesson in the old order or the new, and no
+// step changes a task's number under a pupil playing the lesson.
+#include "teacher/editor/inuse.h"
 #include "teacher/editor/writable.h"
 #include "teacher/editor/menu.h"
 #include "teacher/editor/tasks.h"
@@ -73,6 +75,9 @@ private slots:
     void renumberingInterruptedAtEachStep_data();
     void renumberingInterruptedAtEachStep();
     void readableByWhoeverReadsTheBase();
+    void playedLessonKeepsItsNumbers_data();
+    void playedLessonKeepsItsNumbers();
+    void stepsThatKeepTheNumbersGoOn();
 
 private:
     std::unique_ptr<QTemporaryDir> m_tmp;
@@ -336,6 +341,101 @@ void TestLessonEdit::renumberingInterruptedAtEachStep()
         }
     }
     QVERIFY(stepsNeeded > 10);
+}
+
+// While a quiz shows "Животные" (announced as the quiz announces it: lessonbase/lessonplay), every
+// step that would change its task numbers or take its folder away is refused with a message that
+// says why and how many quizzes show it; nothing on disk changes. Once the quiz has gone, the
+// same step goes through.
+void TestLessonEdit::playedLessonKeepsItsNumbers_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("played"); // the folder the quizzes show, below the base folder
+    QTest::addColumn<int>("quizzes");
+    QTest::addColumn<QString>("message");
+    const QString one = QStringLiteral("Это занятие сейчас выполняют ученики: оно открыто в 1 викторине (на этом или других "
+                                       "компьютерах). ");
+    QTest::newRow("remove task") << "remove task" << "животные" << 1 << one + renumberLater;
+    QTest::newRow("move task") << "move task" << "Животные" << 1 << one + renumberLater;
+    QTest::newRow("reorder, three quizzes")
+        << "reorder" << "Животные" << 3
+        << QStringLiteral("Это занятие сейчас выполняют ученики: оно открыто в 3 викторинах (на этом или других компьютерах). ")
+               + renumberLater;
+    QTest::newRow("rename lesson") << "rename lesson" << "Животные" << 1 << one + renameLater;
+    QTest::newRow("remove lesson") << "remove lesson" << "Животные" << 1 << one + renameLater;
+    QTest::newRow("a lesson inside it played")
+        << "remove task" << "Животные/Малыши" << 1
+        << QStringLiteral("Это занятие сейчас выполняют ученики: открыто занятие, которое лежит в его папке. ") + renumberLater;
+}
+
+void TestLessonEdit::playedLessonKeepsItsNumbers()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, played);
+    QFETCH(int, quizzes);
+    QFETCH(QString, message);
+    Menu menu(m_base);
+    menu.createLesson(QStringLiteral("Животные"));
+    const QString dir = m_base + QStringLiteral("/Животные");
+    LessonTasks tasks(dir);
+    for (const char *word : {"корова", "утка", "кошка"})
+        tasks.addTask({QString::fromUtf8(word)}, QByteArray("w") + word, QByteArray("p") + word);
+    QDir().mkpath(dir + QStringLiteral("/Малыши"));
+    LessonTasks(dir + QStringLiteral("/Малыши")).addTask({QStringLiteral("телёнок")});
+    const QStringList before = quizView(dir);
+    const QByteArray menuBefore = fileBytes(lesson::menuPath(m_base));
+
+    auto run = [&] {
+        if (step == QLatin1String("remove task"))
+            tasks.removeTask(1);
+        else if (step == QLatin1String("move task"))
+            tasks.moveTask(1, 3);
+        else if (step == QLatin1String("reorder"))
+            tasks.reorder({3, 2, 1});
+        else if (step == QLatin1String("rename lesson"))
+            menu.renameLesson(0, QStringLiteral("Звери"));
+        else
+            menu.removeLesson(0);
+    };
+    {
+        std::vector<presence::Announcement> shown;
+        for (int i = 0; i < quizzes; ++i) {
+            shown.push_back(lessonplay::announce(m_base + u'/' + played, 0));
+            QVERIFY(shown.back().held());
+        }
+        QString refused;
+        try {
+            run();
+        } catch (const AppError &e) {
+            refused = e.message();
+        }
+        QCOMPARE(refused, message);
+        QCOMPARE(quizView(dir), before);
+        QCOMPARE(fileBytes(lesson::menuPath(m_base)), menuBefore);
+    }
+    run();
+    QVERIFY(fileBytes(lesson::menuPath(m_base)) != menuBefore || quizView(dir) != before);
+}
+
+// Saving a text, a sound or a picture, or adding a task at the end, changes no task's number:
+// the quiz asks the same tasks under the same numbers, and these steps go on while it plays.
+void TestLessonEdit::stepsThatKeepTheNumbersGoOn()
+{
+    const QString dir = m_base + QStringLiteral("/Животные");
+    QDir().mkpath(dir);
+    LessonTasks tasks(dir);
+    tasks.addTask({QStringLiteral("корова")}, "w1", "p1");
+    tasks.addTask({QStringLiteral("утка")}, "w2", "p2");
+    const presence::Announcement quiz = lessonplay::announce(dir, 0);
+    QVERIFY(quiz.held());
+    tasks.setLines(1, {QStringLiteral("Кто мычит?"), QStringLiteral("корова")});
+    tasks.setSound(2, "w2 again");
+    tasks.setPicture(2, "p2 again");
+    tasks.addTask({QStringLiteral("кошка")});
+    QCOMPARE(quizView(dir), (QStringList{QStringLiteral("корова|w1|p1"), QStringLiteral("утка|w2 again|p2 again"),
+                                         QStringLiteral("кошка||")}));
+    Menu(m_base).createLesson(QStringLiteral("Птицы"));
+    QVERIFY_THROWS_EXCEPTION(AppError, tasks.removeTask(3));
 }
 
 QTEST_GUILESS_MAIN(TestLessonEdit)
