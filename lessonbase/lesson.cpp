@@ -1,9 +1,12 @@
 #include "lessonbase/lesson.h"
 
+#include "platform/displaytext.h"
 #include "platform/files.h"
+#include "platform/ioerror.h"
 #include "platform/textfile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace lesson {
@@ -21,6 +24,15 @@ bool hasMenu(const QString &baseDir)
 QStringList readMenu(const QString &baseDir)
 {
     return textfile::readLines(menuPath(baseDir));
+}
+
+QStringList readBoundedLines(const QString &path)
+{
+    const textfile::Head head = textfile::readHead(path, largestTextFile);
+    if (!head.whole())
+        throw AppError(QStringLiteral("Файл %1 слишком велик (%2): в нём должно быть несколько строк.")
+                           .arg(QFileInfo(files::findFile(path)).fileName(), displaytext::byteSize(head.size)));
+    return textfile::splitLines(head.bytes);
 }
 
 QString lessonFolder(const QString &baseDir, const QString &menuLine)

@@ -30,6 +30,13 @@ QString menuPath(const QString &baseDir);
 bool hasMenu(const QString &baseDir);
 QStringList readMenu(const QString &baseDir);
 
+// The teacher's program reads task files and menu.txt no further than this: they hold a few lines,
+// and the quiz reads them whole each time, so a larger one is a fault the lesson check reports.
+inline constexpr qint64 largestTextFile = 64 * 1024;
+// A task file's or menu.txt's lines, read within that bound: a larger file throws AppError naming
+// it and its size; one that cannot be read throws InOutError.
+QStringList readBoundedLines(const QString &path);
+
 // The lesson folder a menu line names; an empty line names the base folder itself.
 QString lessonFolder(const QString &baseDir, const QString &menuLine);
 

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <memory>
+
 namespace picture {
 
 namespace {
@@ -42,6 +44,63 @@ QImage readPicture(const QString &path)
     if (image.isNull())
         throw AppError(QStringLiteral("Bitmap image is not valid"));
     return image;
+}
+
+Look lookAt(const QString &path)
+{
+    const QString found = files::findFile(path);
+    if (found.isEmpty())
+        throw InOutError(InOutError::FileNotFound);
+    const QByteArray format = QFileInfo(found).suffix().toLower().toLatin1();
+    auto readerOf = [&format](QBuffer &buffer) {
+        buffer.open(QIODevice::ReadOnly);
+        auto reader = std::make_unique<QImageReader>(&buffer, format);
+        reader->setDecideFormatFromContent(false);
+        reader->setAutoDetectImageFormat(false);
+        return reader;
+    };
+
+    // Every format here has its size in its first few hundred bytes.
+    Look look;
+    textfile::Head head = textfile::readHead(found, 64 * 1024);
+    look.fileSize = head.size;
+    if (head.size == 0) {
+        look.verdict = Look::Empty;
+        return look;
+    }
+    {
+        QBuffer buffer(&head.bytes);
+        look.size = readerOf(buffer)->size();
+    }
+    // Qt's bitmap reader declines to size what it would never decode; the header still says.
+    if (!look.size.isValid() && format == "bmp")
+        look.size = bitmapfile::claimedSize(head.bytes);
+    // A picture whose header tells no size does not decode either.
+    if (!look.size.isValid())
+        return look;
+    const qint64 pixelBytes = qint64(look.size.width()) * look.size.height() * 4;
+    const qint64 readerLimit = qint64(QImageReader::allocationLimit()) << 20;
+    if (readerLimit > 0 && pixelBytes > readerLimit)
+        look.verdict = Look::TooManyPixels;
+    else if (head.size > largestLookedAtFile)
+        look.verdict = Look::FileTooLarge;
+    else if (pixelBytes > largestLookedAtImage)
+        look.verdict = Look::Unchecked;
+    if (look.verdict != Look::Unreadable)
+        return look;
+
+    if (!head.whole())
+        head = textfile::readHead(found, largestLookedAtFile);
+    // As readPicture decodes it: a bitmap cut short is not decoded.
+    if (head.whole() && bitmapfile::isWhole(head.bytes)) {
+        QBuffer buffer(&head.bytes);
+        look.image = readerOf(buffer)->read();
+    }
+    if (!look.image.isNull()) {
+        look.verdict = Look::Shown;
+        look.size = look.image.size();
+    }
+    return look;
 }
 
 QSize pictureSize(const QString &path)

@@ -26,4 +26,30 @@ QImage readPicture(const QString &path);
 // The size the file says it has, without reading its pixels; invalid when it cannot tell.
 QSize pictureSize(const QString &path);
 
+// The teacher's program looks at a picture within fixed bounds, whatever the file holds or its
+// header claims: the header first, and the picture decoded only when the file is at most
+// largestLookedAtFile bytes and its pixels take at most largestLookedAtImage bytes. A picture that
+// size is a few times larger than the quiz can show and is reported so in any case.
+inline constexpr qint64 largestLookedAtFile = qint64(32) << 20;
+inline constexpr qint64 largestLookedAtImage = qint64(32) << 20;
+
+struct Look
+{
+    enum Verdict {
+        Shown,        // decoded as the quiz decodes it; `image` holds it
+        Empty,        // a file of no bytes
+        Unreadable,   // no picture in the format its extension names, or cut short
+        Unchecked,    // its size is known from the header, but it is too large to decode here
+        FileTooLarge, // the file is larger than largestLookedAtFile: the quiz reads all of it
+        TooManyPixels // more pixels than the image reader decodes at all: the quiz shows no picture
+    };
+    Verdict verdict = Unreadable;
+    QSize size; // as the header says; invalid when it cannot tell
+    qint64 fileSize = 0;
+    QImage image;
+};
+
+// Throws InOutError when the file is missing or cannot be read.
+Look lookAt(const QString &path);
+
 } // namespace picture

@@ -64,4 +64,26 @@ bool isWhole(QByteArrayView bytes)
     return dataStart + dataSize <= quint64(bytes.size());
 }
 
+QSize claimedSize(QByteArrayView bytes)
+{
+    if (!bytes.startsWith("BM") || bytes.size() < fileHeader + 4)
+        return {};
+    const quint32 infoSize = u32(bytes, 14);
+    qint64 width, height;
+    if (infoSize == coreHeader && bytes.size() >= fileHeader + coreHeader) {
+        width = u16(bytes, 18);
+        height = u16(bytes, 20);
+    } else if (infoSize >= 40 && bytes.size() >= fileHeader + 40) {
+        width = qint32(u32(bytes, 18));
+        height = qint32(u32(bytes, 22));
+    } else {
+        return {};
+    }
+    if (height < 0)
+        height = -height; // rows stored top-down
+    if (width <= 0 || height <= 0 || height > INT32_MAX)
+        return {};
+    return QSize(int(width), int(height));
+}
+
 } // namespace bitmapfile

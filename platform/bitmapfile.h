@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QSize>
 
 namespace bitmapfile {
 
@@ -11,5 +12,9 @@ namespace bitmapfile {
 // header is itself cut; true for a whole BMP and for anything that is not a BMP (left to the
 // picture reader to judge).
 bool isWhole(QByteArrayView bytes);
+
+// The width and height a BMP header claims, whatever a reader makes of them; invalid for a file
+// that is not a BMP or whose header is cut.
+QSize claimedSize(QByteArrayView bytes);
 
 } // namespace bitmapfile

@@ -14,4 +14,7 @@ inline constexpr qsizetype maxShown = 300;
 // (never half a character) and "…".
 QString cut(const QString &text);
 
+// A file's size as a person reads it: "812 байт", "64 КБ", "1,5 МБ", "8 ГБ".
+QString byteSize(qint64 bytes);
+
 } // namespace displaytext

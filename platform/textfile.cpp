@@ -5,6 +5,7 @@
 #include "platform/ioerror.h"
 #include "platform/utf8.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -96,6 +97,49 @@ QByteArray readBytes(const QString &path)
     ::close(fd);
     bytes.truncate(done);
     return bytes;
+}
+
+Head readHead(const QString &path, qint64 cap)
+{
+    const QString found = files::findFile(path);
+    if (found.isEmpty())
+        throw InOutError(InOutError::FileNotFound);
+    const int fd = ::open(files::nativePath(found).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw InOutError::fromErrno(errno);
+
+    // The size the file claims only makes the first room; what is read decides.
+    struct stat st;
+    const qint64 claimed = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : 0;
+    Head head;
+    head.bytes.resize(qsizetype(std::min(cap, claimed + 1)));
+    qsizetype done = 0;
+    char beyond;
+    for (;;) {
+        if (done == head.bytes.size() && done < cap)
+            head.bytes.resize(qsizetype(std::min<qint64>(cap, qint64(done) * 2 + 65536)));
+        const bool full = done == cap;
+        const ssize_t n = full ? ::read(fd, &beyond, 1) : ::read(fd, head.bytes.data() + done, size_t(head.bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            throw InOutError::fromErrno(err);
+        }
+        if (n == 0) {
+            head.size = done;
+            break;
+        }
+        if (full) {
+            head.size = std::max(claimed, cap + 1);
+            break;
+        }
+        done += n;
+    }
+    ::close(fd);
+    head.bytes.truncate(done);
+    return head;
 }
 
 QStringList readLines(const QString &path)

@@ -28,6 +28,17 @@ QStringList splitText(const QString &text);
 QByteArray readBytes(const QString &path);
 QStringList readLines(const QString &path);
 
+// The start of a file, for a reader that must not take more memory than it shows whatever the
+// file holds or claims: at most `cap` bytes, and the file's size.
+struct Head
+{
+    QByteArray bytes;
+    qint64 size = 0; // as read: more than `cap` when the file goes on beyond it
+    bool whole() const { return size <= bytes.size(); }
+};
+// Looked up as files::findFile does; throws InOutError.
+Head readHead(const QString &path, qint64 cap);
+
 // One line as written: its Windows-1251 bytes followed by CR LF; a CR or Ctrl-Z inside it is
 // written as "?", so it stays one line and ends no file (a lone LF stays, as reading keeps it).
 QByteArray encodeLine(const QString &line);

@@ -4,6 +4,6 @@
 
 bool soundIsPlayable(const QString &path)
 {
-    const std::optional<wav::Sound> sound = wav::decode(path);
+    const std::optional<wav::Sound> sound = wav::decodeStart(path, 4096);
     return sound && !sound->samples.isEmpty();
 }

@@ -59,7 +59,7 @@ void append(QByteArray &out, const std::vector<float> &block, sf_count_t frames,
 
 enum class Kind { WavToPlay, AnyToMono };
 
-std::optional<wav::Sound> read(const QString &path, Kind kind, QString *why)
+std::optional<wav::Sound> read(const QString &path, Kind kind, QString *why, sf_count_t atMost = -1)
 {
     const SndfileApi *sf = sndfileApi();
     if (!sf) {
@@ -80,12 +80,15 @@ std::optional<wav::Sound> read(const QString &path, Kind kind, QString *why)
     if (wanted) {
         const int kept = kind == Kind::WavToPlay && info.channels <= 2 ? info.channels : 1;
         sound = wav::Sound{info.samplerate, kept, {}};
-        sound->samples.reserve(qsizetype(std::clamp<sf_count_t>(info.frames, 0, kReservedFramesAtMost))
-                               * sound->bytesPerFrame());
+        const sf_count_t wanted = atMost < 0 ? kReservedFramesAtMost : std::min(atMost, kReservedFramesAtMost);
+        sound->samples.reserve(qsizetype(std::clamp<sf_count_t>(info.frames, 0, wanted)) * sound->bytesPerFrame());
         std::vector<float> block(size_t(kBlockFrames * info.channels));
-        sf_count_t got = 0;
-        while ((got = sf->readf_float(file, block.data(), kBlockFrames)) > 0)
+        sf_count_t got = 0, total = 0;
+        while ((atMost < 0 || total < atMost)
+               && (got = sf->readf_float(file, block.data(), atMost < 0 ? kBlockFrames : std::min(kBlockFrames, atMost - total))) > 0) {
             append(sound->samples, block, got, info.channels, sound->channels);
+            total += got;
+        }
     }
     sf->close(file);
     return sound;
@@ -96,6 +99,11 @@ std::optional<wav::Sound> read(const QString &path, Kind kind, QString *why)
 std::optional<wav::Sound> wav::decode(const QString &path)
 {
     return read(path, Kind::WavToPlay, nullptr);
+}
+
+std::optional<wav::Sound> wav::decodeStart(const QString &path, qint64 frames)
+{
+    return read(path, Kind::WavToPlay, nullptr, std::max<sf_count_t>(frames, 0));
 }
 
 std::optional<wav::Sound> wav::decodeAnyToMono(const QString &path, QString *why)

@@ -27,6 +27,10 @@ struct Sound
 // channels is mixed into one.
 std::optional<Sound> decode(const QString &path);
 
+// The first `frames` frames of the file's sound at most, read as decode reads it: what a look at a
+// file costs, whatever it holds or its header claims.
+std::optional<Sound> decodeStart(const QString &path, qint64 frames);
+
 // Any sound file the sound-file library reads (WAV, FLAC, Ogg Vorbis, MP3, ...), its channels
 // mixed into one; nothing when it cannot be read, with the library's reason in `why`.
 std::optional<Sound> decodeAnyToMono(const QString &path, QString *why);

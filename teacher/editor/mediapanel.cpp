@@ -6,6 +6,7 @@
 #include "platform/widgets/handlers.h"
 #include "platform/ioerror.h"
 #include "platform/seams.h"
+#include "sound/playable.h"
 #include "teacher/editor/editorparts.h"
 #include "teacher/editor/loudness.h"
 #include "teacher/editor/pictureimport.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
@@ -120,11 +122,12 @@ void MediaPanel::showPicture()
 {
     QPixmap preview;
     if (m_task >= 1 && !m_tasks->pictureFile(m_task).isEmpty()) {
-        // Read as the quiz reads it, so a picture the quiz would leave blank is blank here too;
-        // the quiz stretches it over its whole picture area.
+        // Decoded as the quiz decodes it, so a picture the quiz would leave blank is blank here too
+        // (and one too large to decode within bounds is not shown); the quiz stretches it over its
+        // whole picture area.
         QImage image;
         try {
-            image = picture::readPicture(m_tasks->pictureFile(m_task));
+            image = picture::lookAt(m_tasks->pictureFile(m_task)).image; // within bounds, whatever the file
         } catch (const AppError &) {
         }
         if (!image.isNull())
@@ -168,7 +171,8 @@ void MediaPanel::toggleRecording()
 
 void MediaPanel::playSound()
 {
-    if (m_task >= 1)
+    // A sound is held whole while it plays; the summary beside the button says why a larger one is not.
+    if (m_task >= 1 && QFileInfo(m_tasks->soundFile(m_task)).size() <= largestPlayedFile)
         m_sound.golos(m_tasks->soundFile(m_task));
 }
 

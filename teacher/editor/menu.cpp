@@ -19,7 +19,7 @@ QStringList Menu::lines() const
 {
     if (!lesson::hasMenu(m_baseDir))
         return {};
-    return lesson::readMenu(m_baseDir);
+    return lesson::readBoundedLines(lesson::menuPath(m_baseDir));
 }
 
 bool Menu::namesOwnFolder(int index) const

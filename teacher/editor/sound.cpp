@@ -1,8 +1,11 @@
 #include "teacher/editor/sound.h"
 
+#include "platform/displaytext.h"
 #include "platform/ioerror.h"
+#include "sound/playable.h"
 #include "sound/wavdecoder.h"
 
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <algorithm>
@@ -80,6 +83,10 @@ QString soundSummary(const QString &file)
 {
     if (file.isEmpty())
         return QStringLiteral("Звука нет");
+    const qint64 size = QFileInfo(file).size();
+    if (size > largestPlayedFile)
+        return QStringLiteral("Звук есть, но файл слишком велик (%1): викторина его, скорее всего, не проиграет")
+            .arg(displaytext::byteSize(size));
     const std::optional<wav::Sound> sound = wav::decode(file);
     if (!sound || sound->samples.isEmpty())
         return QStringLiteral("Звук есть, но викторина его не проиграет");

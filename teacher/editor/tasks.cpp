@@ -35,7 +35,7 @@ int LessonTasks::count() const
 QStringList LessonTasks::lines(int task) const
 {
     checkTask(task);
-    return textfile::readLines(existing(task, QStringLiteral(".txt")));
+    return lesson::readBoundedLines(existing(task, QStringLiteral(".txt")));
 }
 
 QString LessonTasks::answer(int task) const

@@ -5,9 +5,11 @@
 #include "lessonbase/encoding.h"
 #include "lessonbase/lesson.h"
 #include "lessonbase/questionpicture.h"
+#include "platform/displaytext.h"
 #include "platform/files.h"
 #include "platform/ioerror.h"
 #include "platform/textfile.h"
+#include "sound/playable.h"
 #include "sound/wavdecoder.h"
 
 #include <QDir>
@@ -53,21 +55,38 @@ QString lastLineIn1251(const QByteArray &bytes)
     return lines.isEmpty() ? QString() : lines.last();
 }
 
-// Reads a text file, noting when it cannot be read or is not Windows-1251 text; returns its lines.
-QStringList readText(const QString &path, const QString &shownName, int task, Findings &out, bool *readable = nullptr)
+// Reads a text file, noting when it cannot be read, is too large or is not Windows-1251 text;
+// returns its lines. `complete` says whether they are all the lines the quiz reads (false for a
+// file that cannot be read; a file cut at lesson::largestTextFile only when its text ends, with
+// Ctrl-Z, within what was read).
+QStringList readText(const QString &path, const QString &shownName, int task, Findings &out, bool *complete = nullptr)
 {
-    if (readable)
-        *readable = false;
-    QByteArray bytes;
+    if (complete)
+        *complete = false;
+    textfile::Head head;
     try {
-        bytes = textfile::readBytes(path);
+        head = textfile::readHead(path, lesson::largestTextFile);
     } catch (const AppError &e) {
         out.add(Severity::Error, task, QStringLiteral("Файл %1 не читается (%2).").arg(shownName, e.message()),
                 QStringLiteral("Проверьте права на файл или создайте его заново."));
         return {};
     }
-    if (readable)
-        *readable = true;
+    QByteArray bytes = head.bytes;
+    const bool ended = head.whole() || bytes.contains(textfile::ctrlZ);
+    if (!head.whole()) {
+        out.add(Severity::Error, task,
+                QStringLiteral("Файл %1 слишком велик (%2): викторина читает его целиком, и ученик долго ждёт или "
+                               "вовсе не увидит занятия. Проверено только начало файла.")
+                    .arg(shownName, displaytext::byteSize(head.size)),
+                task > 0 ? QStringLiteral("Оставьте в файле %1 только текст задания: ответ последней строкой, "
+                                          "подсказку перед ним.").arg(shownName)
+                         : QStringLiteral("Оставьте в файле %1 только названия занятий, по одному в строке.").arg(shownName));
+        // A line cut in two is not judged.
+        if (!ended)
+            bytes.truncate(std::max(bytes.lastIndexOf('\r'), bytes.lastIndexOf('\n')) + 1);
+    }
+    if (complete)
+        *complete = ended;
     const QStringList lines = textfile::splitLines(bytes);
     const QString seen = quoted(lines.isEmpty() ? QString() : lines.last());
     switch (lesson::judgeEncoding(bytes)) {
@@ -91,26 +110,35 @@ QStringList readText(const QString &path, const QString &shownName, int task, Fi
     return lines;
 }
 
-// A sound the quiz plays: missing, empty or not decodable; decoded as the quiz's player decodes
-// it (kept in `decoded` when asked for).
-FileState soundState(const QString &path, QString *found, std::optional<wav::Sound> *decoded)
+// What the check decodes of a question's sound at most (64 MB of samples): six minutes at 44.1 kHz,
+// far more than any question, so a longer one is still measured as far too long.
+constexpr qint64 measuredFrames = qint64(1) << 24;
+
+// A sound the quiz plays: missing, empty, too large or not decodable; decoded as the quiz's player
+// decodes it, its first measuredFrames at most (kept in `decoded` when asked for; otherwise only
+// its start is decoded).
+FileState soundState(const QString &path, QString *found, qint64 *fileSize, std::optional<wav::Sound> *decoded)
 {
     *found = files::findFile(path);
     if (found->isEmpty()) {
         *found = path;
         return FileState::Missing;
     }
-    if (QFileInfo(*found).size() == 0)
+    *fileSize = QFileInfo(*found).size();
+    if (*fileSize == 0)
         return FileState::Empty;
-    std::optional<wav::Sound> sound = wav::decode(*found);
+    if (*fileSize > largestPlayedFile)
+        return FileState::TooLarge;
+    if (!decoded)
+        return soundIsPlayable(*found) ? FileState::Ok : FileState::Broken;
+    std::optional<wav::Sound> sound = wav::decodeStart(*found, measuredFrames);
     if (!sound || sound->samples.isEmpty())
         return FileState::Broken;
-    if (decoded)
-        *decoded = std::move(sound);
+    *decoded = std::move(sound);
     return FileState::Ok;
 }
 
-FileState pictureState(const QString &path, QString *found, QSize *size)
+FileState pictureState(const QString &path, QString *found, picture::Look *look)
 {
     *found = files::findFile(path);
     if (found->isEmpty()) {
@@ -118,20 +146,35 @@ FileState pictureState(const QString &path, QString *found, QSize *size)
         return FileState::Missing;
     }
     try {
-        *size = picture::readPicture(*found).size();
+        *look = picture::lookAt(*found);
     } catch (const AppError &) {
-        return QFileInfo(*found).size() == 0 ? FileState::Empty : FileState::Broken;
+        return FileState::Broken;
     }
-    if (picture::largerThanShown(*size))
-        return FileState::Large;
-    return FileState::Ok;
+    look->image = QImage(); // the check keeps sizes, not pixels
+    switch (look->verdict) {
+    case picture::Look::Empty: return FileState::Empty;
+    case picture::Look::Unreadable: return FileState::Broken;
+    case picture::Look::FileTooLarge:
+    case picture::Look::TooManyPixels: return FileState::TooLarge;
+    case picture::Look::Unchecked: return FileState::Large;
+    case picture::Look::Shown: break;
+    }
+    return picture::largerThanShown(look->size) ? FileState::Large : FileState::Ok;
 }
 
 void checkSound(const QString &path, const QString &name, int task, Findings &out, const QString &whenSilent,
                 QString *found, FileState *state, std::optional<wav::Sound> *decoded = nullptr)
 {
-    *state = soundState(path, found, decoded);
+    qint64 size = 0;
+    *state = soundState(path, found, &size, decoded);
     switch (*state) {
+    case FileState::TooLarge:
+        out.add(Severity::Error, task,
+                QStringLiteral("Файл %1 слишком велик (%2): викторина держит весь звук в памяти, и на компьютере ученика "
+                               "её может не хватить.")
+                    .arg(name, displaytext::byteSize(size)),
+                QStringLiteral("Запишите звук короче (вопрос звучит несколько секунд) и сохраните его как %1.").arg(name));
+        break;
     case FileState::Missing:
         out.add(Severity::Error, task, QStringLiteral("Нет файла %1: %2.").arg(name, whenSilent),
                 QStringLiteral("Положите звук в файл %1.").arg(name));
@@ -217,19 +260,22 @@ void measure(int task, const wav::Sound &sound, Measured &measured)
     }
 }
 
-TaskInfo checkTask(const QString &folder, int n, const QString &answer, Findings &out, Measured &measured)
+TaskInfo checkTask(const QString &folder, int n, Findings &out, Measured &measured)
 {
     TaskInfo task;
     task.number = n;
-    task.answer = answer;
     const QString txt = QString::number(n) + QStringLiteral(".txt");
 
-    bool readable = false;
-    const QStringList lines = readText(lesson::taskFile(folder, n, QStringLiteral(".txt")), txt, n, out, &readable);
-    if (readable && lines.isEmpty()) {
+    bool complete = false;
+    const QStringList lines = readText(lesson::taskFile(folder, n, QStringLiteral(".txt")), txt, n, out, &complete);
+    // The grid shows the last line, as the quiz reads it (lesson::loadTasks).
+    if (complete && !lines.isEmpty())
+        task.answer = lines.last();
+    // A text cut off by the read is not judged: it is reported as too large instead.
+    if (complete && lines.isEmpty()) {
         out.add(Severity::Error, n, QStringLiteral("Файл %1 пуст: клетка %2 останется пустой.").arg(txt).arg(n),
                 QStringLiteral("Впишите ответ последней строкой файла %1.").arg(txt));
-    } else if (readable && lines.last().trimmed().isEmpty()) {
+    } else if (complete && lines.last().trimmed().isEmpty()) {
         if (lines.size() > 1)
             out.add(Severity::Error, n, QStringLiteral("Последняя строка файла %1 пустая: клетка %2 останется пустой.").arg(txt).arg(n),
                     QStringLiteral("Удалите пустую строку в конце файла: ответ должен быть последней строкой."));
@@ -246,9 +292,27 @@ TaskInfo checkTask(const QString &folder, int n, const QString &answer, Findings
         measure(n, *sound, measured);
 
     const QString bmp = QString::number(n) + QStringLiteral(".bmp");
-    task.picture = pictureState(lesson::taskFile(folder, n, QStringLiteral(".bmp")), &task.picturePath, &task.pictureSize);
+    picture::Look look;
+    task.picture = pictureState(lesson::taskFile(folder, n, QStringLiteral(".bmp")), &task.picturePath, &look);
+    task.pictureSize = look.size;
     const QString stale = QStringLiteral("при этом вопросе останется прежняя картинка и не пойдёт полоса времени");
+    const QString shrink = QStringLiteral("Уменьшите её до %1×%2 или меньше (редактор занятий делает это сам).")
+                               .arg(picture::largestShown.width())
+                               .arg(picture::largestShown.height());
     switch (task.picture) {
+    case FileState::TooLarge:
+        if (look.verdict == picture::Look::TooManyPixels)
+            out.add(Severity::Error, n,
+                    QStringLiteral("Картинка %1 размером %2×%3 слишком велика, чтобы её показать: %4.")
+                        .arg(bmp).arg(look.size.width()).arg(look.size.height()).arg(stale),
+                    shrink);
+        else
+            out.add(Severity::Error, n,
+                    QStringLiteral("Файл картинки %1 слишком велик (%2): викторина читает его целиком при каждом вопросе, "
+                                   "и ученик долго ждёт или картинки не увидит.")
+                        .arg(bmp, displaytext::byteSize(look.fileSize)),
+                    shrink + QStringLiteral(" Сохраните её заново в формате BMP."));
+        break;
     case FileState::Missing:
         out.add(Severity::Error, n, QStringLiteral("Нет файла %1: %2.").arg(bmp, stale),
                 QStringLiteral("Положите картинку в файл %1.").arg(bmp));
@@ -262,8 +326,7 @@ TaskInfo checkTask(const QString &folder, int n, const QString &answer, Findings
         out.add(Severity::Warning, n,
                 QStringLiteral("Картинка %1 размером %2×%3 больше, чем окно викторины может показать: она медленно показывается.")
                     .arg(bmp).arg(task.pictureSize.width()).arg(task.pictureSize.height()),
-                QStringLiteral("Уменьшите её до %1×%2 или меньше (редактор занятий делает это сам).")
-                    .arg(picture::largestShown.width()).arg(picture::largestShown.height()));
+                shrink);
         break;
     default:
         break;
@@ -308,14 +371,8 @@ LessonInfo checkLesson(const QString &baseDir, const QString &menuLine)
         return info;
     }
 
-    lesson::TaskTable table;
-    int count = 0;
-    try {
-        count = lesson::loadTasks(info.folder, table);
-    } catch (const AppError &) {
-        // The unreadable file itself is reported with its task below.
-        count = lesson::countTasks(info.folder);
-    }
+    // Each task file is read by its own check, within bounds; an unreadable one is reported there.
+    const int count = lesson::countTasks(info.folder);
     if (count == 0) {
         out.add(Severity::Error, 0, QStringLiteral("В папке занятия нет файла 1.txt: занятие пусто."),
                 QStringLiteral("Задания нумеруются с 1: 1.txt, 2.txt, …"));
@@ -323,7 +380,7 @@ LessonInfo checkLesson(const QString &baseDir, const QString &menuLine)
     }
     Measured measured;
     for (int n = 1; n <= count; ++n)
-        info.tasks.append(checkTask(info.folder, n, table[n], out, measured));
+        info.tasks.append(checkTask(info.folder, n, out, measured));
     if (measured.meterMissing.isEmpty())
         out.list += loudnessFindings(menuLine, measured.sounds);
     else
@@ -353,6 +410,12 @@ BaseCheck::BaseCheck(const QString &baseDir)
         if (m_menu.isEmpty() && out.list.isEmpty())
             out.add(Severity::Error, 0, QStringLiteral("Файл menu.txt пуст: ученик не увидит ни одного занятия."),
                     QStringLiteral("Впишите в menu.txt папки занятий, по одной в строке."));
+        if (m_menu.size() > checkedMenuLines) {
+            out.add(Severity::Warning, 0,
+                    QStringLiteral("Строк в menu.txt: %1; проверены только первые %2.").arg(m_menu.size()).arg(checkedMenuLines),
+                    QStringLiteral("Оставьте в menu.txt только занятия, которые нужны ученикам."));
+            m_menu = m_menu.mid(0, checkedMenuLines);
+        }
     }
 
     const QString whenSilent = QStringLiteral("ученик не услышит этот сигнал");

@@ -13,8 +13,9 @@
 
 namespace check {
 
-// How usable a task's sound or picture file is.
-enum class FileState { Ok, Missing, Empty, Broken, Large };
+// How usable a task's sound or picture file is. Large: a picture larger than the quiz shows (a
+// warning); TooLarge: a file too large for the quiz to load, or a picture too large to decode.
+enum class FileState { Ok, Missing, Empty, Broken, Large, TooLarge };
 
 struct TaskInfo
 {
@@ -48,6 +49,9 @@ struct BaseReport
 
 // Below this many tasks the ten questions of an exercise repeat some.
 inline constexpr int questionsPerExercise = 10;
+// A base folder's check ends after this many lessons of its menu, so that it ends in a time
+// a teacher waits for, whatever menu.txt holds.
+inline constexpr int checkedMenuLines = 1000;
 
 // The check of a base folder one lesson at a time, so a window can show the findings as they
 // come: made, it has checked menu.txt, the feedback sounds and the files the quiz appends to

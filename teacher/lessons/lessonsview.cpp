@@ -163,11 +163,18 @@ void LessonsView::showTask(const check::TaskInfo *task)
         m_pictureCaption->clear();
         return;
     }
-    try {
-        const QImage image = picture::readPicture(task->picturePath);
+    // Looked at within the check's bounds, and only when the check found a picture there.
+    QImage image;
+    if (task->picture == check::FileState::Ok || task->picture == check::FileState::Large) {
+        try {
+            image = picture::lookAt(task->picturePath).image;
+        } catch (const AppError &) {
+        }
+    }
+    if (!image.isNull()) {
         m_picture->setPixmap(QPixmap::fromImage(image.scaled(previewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
         m_pictureCaption->setText(QStringLiteral("Задание %1: картинка %2×%3").arg(task->number).arg(image.width()).arg(image.height()));
-    } catch (const AppError &) {
+    } else {
         m_picture->setPixmap({});
         m_picture->setText(QStringLiteral("Картинки нет"));
         m_pictureCaption->setText(QStringLiteral("Задание %1: %2").arg(task->number).arg(TaskStatusTable::pictureText(*task)));

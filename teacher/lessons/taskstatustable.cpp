@@ -27,6 +27,7 @@ QString TaskStatusTable::soundText(check::FileState state)
     case check::FileState::Ok: return QStringLiteral("есть ▶");
     case check::FileState::Missing: return QStringLiteral("нет файла");
     case check::FileState::Empty: return QStringLiteral("пустой файл");
+    case check::FileState::TooLarge: return QStringLiteral("слишком большой файл");
     default: return QStringLiteral("не проигрывается");
     }
 }
@@ -38,6 +39,7 @@ QString TaskStatusTable::pictureText(const check::TaskInfo &task)
     case check::FileState::Ok: return QStringLiteral("есть, ") + size;
     case check::FileState::Missing: return QStringLiteral("нет файла");
     case check::FileState::Large: return QStringLiteral("слишком большая, ") + size;
+    case check::FileState::TooLarge: return QStringLiteral("не показывается: слишком большая");
     default: return QStringLiteral("не открывается");
     }
 }

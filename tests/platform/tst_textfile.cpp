@@ -20,6 +20,8 @@ private slots:
     void writesUnmappableAsQuestionMark();
     void readsRealFile();
     void missingFileIsFileNotFound();
+    void headWithinItsCap_data();
+    void headWithinItsCap();
 };
 
 void TestTextFile::splitsLines_data()
@@ -131,6 +133,46 @@ void TestTextFile::missingFileIsFileNotFound()
         QCOMPARE(e.code(), 2);
         QCOMPARE(e.message(), QStringLiteral("File not found"));
     }
+}
+
+// The start of a file costs its cap at most, whatever the file's size (a sparse 8 GB file here);
+// a file no larger than the cap is read whole.
+void TestTextFile::headWithinItsCap_data()
+{
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<qint64>("grownTo"); // 0: as written
+    QTest::addColumn<qint64>("cap");
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("whole");
+
+    QTest::newRow("smaller than the cap") << QByteArray("a\r\nb\r\n") << qint64(0) << qint64(64) << QByteArray("a\r\nb\r\n") << qint64(6) << true;
+    QTest::newRow("exactly the cap") << QByteArray("abcd") << qint64(0) << qint64(4) << QByteArray("abcd") << qint64(4) << true;
+    QTest::newRow("one byte more") << QByteArray("abcde") << qint64(0) << qint64(4) << QByteArray("abcd") << qint64(5) << false;
+    QTest::newRow("empty") << QByteArray() << qint64(0) << qint64(4) << QByteArray() << qint64(0) << true;
+    QTest::newRow("8 GB, sparse") << QByteArray("first\r\n") << (qint64(8) << 30) << qint64(65536)
+                                  << QByteArray("first\r\n") + QByteArray(65536 - 7, '\0') << (qint64(8) << 30) << false;
+}
+
+void TestTextFile::headWithinItsCap()
+{
+    QFETCH(QByteArray, written);
+    QFETCH(qint64, grownTo);
+    QFETCH(qint64, cap);
+    QFETCH(QByteArray, head);
+    QFETCH(qint64, size);
+    QFETCH(bool, whole);
+    QTemporaryDir dir;
+    QFile file(dir.filePath("3.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(written);
+    if (grownTo)
+        QVERIFY(file.resize(grownTo));
+    file.close();
+    const textfile::Head got = textfile::readHead(dir.filePath("3.TXT"), cap);
+    QCOMPARE(got.bytes, head);
+    QCOMPARE(got.size, size);
+    QCOMPARE(got.whole(), whole);
 }
 
 QTEST_GUILESS_MAIN(TestTextFile)

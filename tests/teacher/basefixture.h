@@ -64,6 +64,49 @@ inline void writeLesson(const QString &base, const QString &name, int count)
         writeTask(QDir(base).filePath(name), n);
 }
 
+// Files that claim or hold far more than a lesson ever needs. `grow` makes a file that large
+// without writing its bytes (a sparse file: it takes no room on the disk).
+inline void grow(const QString &path, qint64 size)
+{
+    QFile f(path);
+    if (!f.resize(size))
+        qFatal("cannot grow %s", qPrintable(path));
+}
+
+// A BMP header (24 bits) for a picture of that size, and a few bytes of it.
+inline QByteArray bitmapClaiming(int width, int height)
+{
+    QByteArray b("BM");
+    const quint32 row = quint32((qint64(width) * 24 + 31) / 32 * 4);
+    auto put32 = [&b](quint32 v) { for (int i = 0; i < 4; ++i) b.append(char(v >> (8 * i))); };
+    auto put16 = [&b](quint16 v) { b.append(char(v)); b.append(char(v >> 8)); };
+    put32(quint32(54 + quint64(row) * quint64(height)));
+    put32(0);
+    put32(54);
+    put32(40);
+    put32(quint32(width));
+    put32(quint32(height));
+    put16(1);
+    put16(24);
+    put32(0);
+    put32(quint32(quint64(row) * quint64(height)));
+    put32(2835);
+    put32(2835);
+    put32(0);
+    put32(0);
+    return b + QByteArray(4096, '\x80');
+}
+
+// The small sound, its header claiming 4 GB of sound data.
+inline QByteArray wavClaimingFourGigabytes()
+{
+    QByteArray wav = smallWav();
+    const qsizetype data = wav.indexOf("data");
+    for (int i = 0; i < 4; ++i)
+        wav[data + 4 + i] = char(0xF0 | (i > 0 ? 0x0F : 0));
+    return wav;
+}
+
 // menu.txt naming one lesson "Урок" of ten tasks, and W.wav, da.wav, net.wav.
 inline void writeCleanBase(const QString &base)
 {

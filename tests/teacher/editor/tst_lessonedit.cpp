@@ -3,6 +3,7 @@
 // renumbering stopped at any of its steps leaves a lesson in the old order or the new, and no
 // step changes a task's number under a pupil playing the lesson.
 #include "teacher/editor/inuse.h"
+#include "teacher/editor/sound.h"
 #include "teacher/editor/writable.h"
 #include "teacher/editor/menu.h"
 #include "teacher/editor/tasks.h"
@@ -78,6 +79,7 @@ private slots:
     void playedLessonKeepsItsNumbers_data();
     void playedLessonKeepsItsNumbers();
     void stepsThatKeepTheNumbersGoOn();
+    void hugeFilesReadWithinBounds();
 
 private:
     std::unique_ptr<QTemporaryDir> m_tmp;
@@ -436,6 +438,42 @@ void TestLessonEdit::stepsThatKeepTheNumbersGoOn()
                                          QStringLiteral("кошка||")}));
     Menu(m_base).createLesson(QStringLiteral("Птицы"));
     QVERIFY_THROWS_EXCEPTION(AppError, tasks.removeTask(3));
+}
+
+// A task text, menu.txt or a sound far larger than any lesson needs (sparse files here) is not
+// read whole: the editor says which file is too large and how large, and changes nothing.
+void TestLessonEdit::hugeFilesReadWithinBounds()
+{
+    Menu menu(m_base);
+    menu.createLesson(QStringLiteral("Животные"));
+    const QString dir = m_base + QStringLiteral("/Животные");
+    LessonTasks tasks(dir);
+    tasks.addTask({QStringLiteral("корова")}, "w1");
+    tasks.addTask({QStringLiteral("утка")});
+    auto grow = [](const QString &path, qint64 size) { QVERIFY(QFile(path).resize(size)); };
+    auto message = [](const std::function<void()> &step) {
+        try {
+            step();
+        } catch (const AppError &e) {
+            return e.message();
+        }
+        return QString();
+    };
+
+    grow(dir + QStringLiteral("/2.txt"), qint64(8) << 30);
+    QVERIFY2(message([&] { tasks.lines(2); }).startsWith(QStringLiteral("Файл 2.txt слишком велик (8 ГБ)")),
+             qPrintable(message([&] { tasks.lines(2); })));
+    QCOMPARE(tasks.answer(1), QStringLiteral("корова"));
+
+    grow(dir + QStringLiteral("/1.wav"), qint64(4) << 30);
+    QVERIFY2(soundSummary(tasks.soundFile(1)).contains(QStringLiteral("слишком велик (4 ГБ)")),
+             qPrintable(soundSummary(tasks.soundFile(1))));
+
+    grow(lesson::menuPath(m_base), qint64(2) << 30);
+    QVERIFY(message([&] { menu.lines(); }).startsWith(QStringLiteral("Файл menu.txt слишком велик (2 ГБ)")));
+    QVERIFY(!message([&] { menu.createLesson(QStringLiteral("Птицы")); }).isEmpty());
+    QCOMPARE(QFileInfo(lesson::menuPath(m_base)).size(), qint64(2) << 30);
+    QVERIFY(!QFileInfo::exists(m_base + QStringLiteral("/Птицы")));
 }
 
 QTEST_GUILESS_MAIN(TestLessonEdit)

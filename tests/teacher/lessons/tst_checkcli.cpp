@@ -2,8 +2,11 @@
 // on standard output, and the exit code: 0 clean or only warnings, 1 with an error, 2 for no folder.
 #include "basefixture.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
+
+#include <sys/resource.h>
 
 class TestCheckCommand : public QObject
 {
@@ -11,6 +14,7 @@ class TestCheckCommand : public QObject
 private slots:
     void outputAndExitCode_data();
     void outputAndExitCode();
+    void hostileFilesCostLittle();
 };
 
 void TestCheckCommand::outputAndExitCode_data()
@@ -56,6 +60,47 @@ void TestCheckCommand::outputAndExitCode()
     QCOMPARE(out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), lines);
     QCOMPARE(process.exitCode(), exitCode);
     QVERIFY(!process.readAllStandardError().isEmpty()); // the count, or what went wrong
+}
+
+// A base folder with an 8 GB task text, a 2 GB menu.txt, a picture claiming 60000×60000 and one
+// of that size (10 GB), a sound claiming 4 GB and one of 4 GB (all sparse): the check ends within
+// a second or so, in the memory of a check of a small lesson, and names each of those files.
+void TestCheckCommand::hostileFilesCostLittle()
+{
+    QTemporaryDir dir;
+    const QString base = dir.path();
+    fixture::writeCleanBase(base);
+    auto in = [&base](const char *name) { return QDir(base).filePath(QString::fromUtf8(name)); };
+    fixture::grow(in("Урок/3.txt"), qint64(8) << 30);
+    fixture::grow(in("menu.txt"), qint64(2) << 30);
+    fixture::writeBytes(in("Урок/5.bmp"), fixture::bitmapClaiming(60000, 60000));
+    fixture::writeBytes(in("Урок/6.bmp"), fixture::bitmapClaiming(60000, 60000).left(54));
+    fixture::grow(in("Урок/6.bmp"), 54 + qint64(180000) * 60000);
+    fixture::writeBytes(in("Урок/7.wav"), fixture::wavClaimingFourGigabytes());
+    fixture::grow(in("Урок/8.wav"), qint64(4) << 30);
+
+    QElapsedTimer clock;
+    clock.start();
+    QProcess process;
+    process.start(QStringLiteral(VELGO_TEACHER), {QStringLiteral("--check"), base});
+    QVERIFY(process.waitForFinished(30000));
+    const qint64 took = clock.elapsed();
+    struct rusage usage = {};
+    QCOMPARE(::getrusage(RUSAGE_CHILDREN, &usage), 0);
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    qInfo("took %lld ms, at most %ld KB resident; %lld findings", took, usage.ru_maxrss, qint64(lines.size()));
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2(took < 5000, qPrintable(QString::number(took)));
+    // The largest child this test waited for; a check of the clean base takes some 25 MB.
+    QVERIFY2(usage.ru_maxrss < 64 * 1024, qPrintable(QString::number(usage.ru_maxrss)));
+    const QStringList named = {QStringLiteral("-\t-\tошибка\tФайл menu.txt слишком велик (2 ГБ)"),
+                               QStringLiteral("Урок\t3\tошибка\tФайл 3.txt слишком велик (8 ГБ)"),
+                               QStringLiteral("Урок\t5\tошибка\tКартинка 5.bmp размером 60000×60000 слишком велика"),
+                               QStringLiteral("Урок\t6\tошибка\tКартинка 6.bmp размером 60000×60000 слишком велика"),
+                               QStringLiteral("Урок\t8\tошибка\tФайл 8.wav слишком велик (4 ГБ)")};
+    QCOMPARE(lines.size(), named.size());
+    for (qsizetype i = 0; i < named.size(); ++i)
+        QVERIFY2(lines.at(i).startsWith(named.at(i)), qPrintable(lines.at(i)));
 }
 
 QTEST_GUILESS_MAIN(TestCheckCommand)

@@ -152,6 +152,37 @@ void TestChecker::findings_data()
                        QStringLiteral("W|Урок|4"), QStringLiteral("одна тишина"),
                        QStringLiteral("W|Урок|5"), QStringLiteral("только через 2,0 с тишины"),
                        QStringLiteral("W|Урок|6"), QStringLiteral("длится 6,0 с")};
+    // Files no lesson needs, read only as far as the quiz would show them: each is named, with
+    // its size, and nothing else about it is guessed.
+    QTest::newRow("task text of 8 GB") << Change([task](const QString &base) {
+        fixture::grow(task(base, QStringLiteral("3.txt")), qint64(8) << 30);
+    }) << QStringList{QStringLiteral("E|Урок|3"), QStringLiteral("Файл 3.txt слишком велик (8 ГБ)")};
+    QTest::newRow("large task file, its text ended early") << Change([task](const QString &base) {
+        fixture::writeBytes(task(base, QStringLiteral("3.txt")), textfile::encode(QStringLiteral("вопрос\r\nслово3\r\n\x1a")));
+        fixture::grow(task(base, QStringLiteral("3.txt")), qint64(100) << 20);
+    }) << QStringList{QStringLiteral("E|Урок|3"), QStringLiteral("(100 МБ)")};
+    QTest::newRow("menu.txt of 2 GB") << Change([](const QString &base) {
+        fixture::grow(in(base, QStringLiteral("menu.txt")), qint64(2) << 30);
+    }) << QStringList{QStringLiteral("E|-|-"), QStringLiteral("Файл menu.txt слишком велик (2 ГБ)")};
+    QTest::newRow("menu of more lessons than are checked") << Change([](const QString &base) {
+        fixture::writeLines(in(base, QStringLiteral("menu.txt")), QStringList(check::checkedMenuLines + 1, QStringLiteral("Урок")));
+    }) << QStringList{QStringLiteral("W|-|-"), QStringLiteral("проверены только первые 1000")};
+    QTest::newRow("picture claiming 60000×60000") << Change([task](const QString &base) {
+        fixture::writeBytes(task(base, QStringLiteral("6.bmp")), fixture::bitmapClaiming(60000, 60000));
+    }) << QStringList{QStringLiteral("E|Урок|6"), QStringLiteral("Картинка 6.bmp размером 60000×60000 слишком велика")};
+    QTest::newRow("picture of 60000×60000 as large as it says") << Change([task](const QString &base) {
+        fixture::writeBytes(task(base, QStringLiteral("6.bmp")), fixture::bitmapClaiming(60000, 60000).left(54));
+        fixture::grow(task(base, QStringLiteral("6.bmp")), 54 + qint64(180000) * 60000);
+    }) << QStringList{QStringLiteral("E|Урок|6"), QStringLiteral("60000×60000")};
+    QTest::newRow("picture file of 10 GB") << Change([task](const QString &base) {
+        fixture::grow(task(base, QStringLiteral("6.bmp")), qint64(10) << 30);
+    }) << QStringList{QStringLiteral("E|Урок|6"), QStringLiteral("Файл картинки 6.bmp слишком велик (10 ГБ)")};
+    QTest::newRow("sound claiming 4 GB, holding a moment") << Change([task](const QString &base) {
+        fixture::writeBytes(task(base, QStringLiteral("2.wav")), fixture::wavClaimingFourGigabytes());
+    }) << QStringList{};
+    QTest::newRow("sound file of 4 GB") << Change([task](const QString &base) {
+        fixture::grow(task(base, QStringLiteral("2.wav")), qint64(4) << 30);
+    }) << QStringList{QStringLiteral("E|Урок|2"), QStringLiteral("Файл 2.wav слишком велик (4 ГБ)")};
     Q_UNUSED(lesson);
 }
 
