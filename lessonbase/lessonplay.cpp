@@ -61,7 +61,9 @@ EditHold holdForEditing(const QString &lessonDir)
             return hold;
         }
     }
-    hold.claim = presence::claim(place.lockFile, place.range);
+    // Only a quiz makes the lock file: one that has never announced anything here cannot be
+    // present, and a step of the editor leaves nothing behind in the folder but its own change.
+    hold.claim = presence::claim(place.lockFile, place.range, false);
     hold.players.quizzes = hold.claim.others().present;
     hold.players.editing = hold.claim.others().claimed;
     return hold;

@@ -43,8 +43,9 @@ struct Players
 };
 
 // The editor's hold on a lesson while it renumbers or removes its tasks: nobody plays it, and a
-// quiz about to show it meanwhile waits until the hold ends. When someone plays it, nothing is
-// held and `players` says who.
+// quiz about to show it meanwhile waits until the hold ends (where no quiz has ever announced a
+// lesson beside it, there is no lock file yet and nothing to hold). When someone plays it,
+// nothing is held and `players` says who.
 struct EditHold
 {
     presence::Claim claim;

@@ -185,10 +185,10 @@ Claim::~Claim()
         ::close(m_fd);
 }
 
-Claim claim(const QString &path, Range range)
+Claim claim(const QString &path, Range range, bool make)
 {
     Claim result;
-    int fd = openLockFile(path, O_RDWR, true);
+    int fd = openLockFile(path, O_RDWR, make);
     if (fd < 0) {
         // Another account's file this one may not write: looked at, not held.
         fd = openLockFile(path, O_RDONLY, false);

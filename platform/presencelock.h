@@ -70,15 +70,15 @@ public:
     const Occupancy &others() const { return m_others; }
 
 private:
-    friend Claim claim(const QString &path, Range range);
+    friend Claim claim(const QString &path, Range range, bool make);
     int m_fd = -1;
     Occupancy m_others;
 };
 
-// Claims `range` of the lock file `path` (made when missing): held when nobody is present, else
-// not held, with who is there. A file that cannot be opened at all shows nobody: the claim is
-// then free but not held.
-Claim claim(const QString &path, Range range);
+// Claims `range` of the lock file `path` (made when missing if `make`): held when nobody is
+// present, else not held, with who is there. A file that is not there or cannot be opened shows
+// nobody: the claim is then free but not held.
+Claim claim(const QString &path, Range range, bool make = true);
 
 // Whether any program holds any lock anywhere in the file `path` (false when there is none).
 bool anyonePresent(const QString &path);

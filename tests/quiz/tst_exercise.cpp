@@ -172,7 +172,10 @@ void TestExercise::renumberingWaitedFor()
 {
     QTemporaryDir base;
     writeLesson(base.path(), "L", 3, QStringLiteral("старое"));
+    writeLesson(base.path(), "M", 3);
     const QString lessonDir = QDir(base.path()).filePath("L");
+    // A quiz has shown a lesson here before: the lock file is there to hold.
+    lessonplay::announce(QDir(base.path()).filePath("M"), 0);
     auto editing = std::make_unique<lessonplay::EditHold>(lessonplay::holdForEditing(lessonDir));
     QVERIFY(editing->claim.held());
 
