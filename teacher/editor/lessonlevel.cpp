@@ -1,10 +1,13 @@
 #include "teacher/editor/lessonlevel.h"
 
+#include "platform/displaytext.h"
 #include "platform/ioerror.h"
+#include "sound/playable.h"
 #include "sound/wavdecoder.h"
 #include "teacher/editor/loudness.h"
 #include "teacher/editor/tasks.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cmath>
@@ -47,6 +50,11 @@ LessonLevelling levelLesson(const QString &lessonDir)
         const QString file = tasks.soundFile(task);
         if (file.isEmpty()) {
             result.leftAlone.append({task, QStringLiteral("У него нет звука.")});
+            continue;
+        }
+        const qint64 size = QFileInfo(file).size();
+        if (size > largestPlayedFile) {
+            result.leftAlone.append({task, QStringLiteral("Его файл звука слишком велик (%1).").arg(displaytext::byteSize(size))});
             continue;
         }
         const std::optional<wav::Sound> read = wav::decode(file);

@@ -231,15 +231,21 @@ void TestLoudness::lessonLevelledOnce()
     }
     writeBytes(QDir(lesson).filePath(QStringLiteral("4.wav")), toWav(MonoSound{rate, QVector<qint16>(rate, 0)}));
     writeLines(QDir(lesson).filePath(QStringLiteral("5.txt")), {QStringLiteral("слово5")}); // no sound
+    // A sound file of 4 GB (sparse) is not read at all.
+    writeLines(QDir(lesson).filePath(QStringLiteral("6.txt")), {QStringLiteral("слово6")});
+    writeBytes(QDir(lesson).filePath(QStringLiteral("6.wav")), {});
+    QVERIFY(QFile(QDir(lesson).filePath(QStringLiteral("6.wav"))).resize(qint64(4) << 30));
 
     LessonTasks tasks(lesson);
     const LessonLevelling first = levelLessonSounds(tasks);
     // Every sound with a voice is written, even the one at the right loudness: its silence goes.
     QCOMPARE(first.sounds.keys(), (QList<int>{1, 2, 3}));
-    QCOMPARE(first.leftAlone.size(), 2);
+    QCOMPARE(first.leftAlone.size(), 3);
     QCOMPARE(first.leftAlone.at(0).task, 4);
     QVERIFY2(first.leftAlone.at(0).why.contains(QStringLiteral("тишина")), qPrintable(first.leftAlone.at(0).why));
     QCOMPARE(first.leftAlone.at(1).task, 5);
+    QCOMPARE(first.leftAlone.at(2).task, 6);
+    QVERIFY2(first.leftAlone.at(2).why.contains(QStringLiteral("слишком велик (4 ГБ)")), qPrintable(first.leftAlone.at(2).why));
     for (int n = 1; n <= 3; ++n) {
         const std::optional<wav::Sound> back = wav::decode(tasks.soundFile(n));
         QVERIFY(back);
