@@ -84,8 +84,9 @@ class_race() {
       flock -x 8
       pids=()
       for n in 1 2; do
+        # (without the test's hold on the barrier, which would keep them out of it for good)
         runuser -u "velgo-pupil$n" -- sh -c 'umask 022; exec "$@"' sh "$E2E_TMP/appender" --barrier "$barrier" \
-          "$mode" "$folder/$file" "Ученик $n" >"$E2E_TMP/race-$n.log" 2>&1 &
+          "$mode" "$folder/$file" "Ученик $n" >"$E2E_TMP/race-$n.log" 2>&1 8<&- &
         pids+=($!)
       done
       # Both wait at the barrier (their requests stand in the kernel's lock table), then it opens.
@@ -93,6 +94,7 @@ class_race() {
         [ "$(grep -c -- "-> FLOCK .*:$inode " /proc/locks)" -ge 2 ] && break
         sleep 0.01
       done
+      [ "$(grep -c -- "-> FLOCK .*:$inode " /proc/locks)" -ge 2 ] || e2e_fail "round $round: the pupils did not reach the barrier"
       exec 8<&-
       for n in 1 2; do
         status=0
