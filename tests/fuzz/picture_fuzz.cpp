@@ -2,7 +2,7 @@
 // checks of platform/bitmapfile): the input is the file "6.bmp". Whatever it holds or claims, the
 // look stays within its bounds, and a picture it decodes is decoded exactly as the quiz's own
 // reading (picture::readPicture) decodes it.
-#include "lessonbase/picture.h"
+#include "lessonbase/questionpicture.h"
 #include "platform/bitmapfile.h"
 #include "platform/files.h"
 #include "platform/ioerror.h"
