@@ -444,7 +444,9 @@ bool ResultsFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
     if (!c.lesson.isEmpty() && m_source->lesson(sourceRow) != c.lesson)
         return false;
     const results::ResultRecord &r = m_source->record(sourceRow);
-    if (!c.pupil.isEmpty() && !(r.ok ? m_source->pupilKey(sourceRow).contains(m_pupilKey) : r.line.contains(c.pupil, Qt::CaseInsensitive)))
+    // Every spelling of the pupil named, and the names that hold the text typed.
+    if (!c.pupil.isEmpty() && !(r.ok ? m_source->pupilKey(sourceRow) == m_pupilKey || r.name.contains(c.pupil, Qt::CaseInsensitive)
+                                     : r.line.contains(c.pupil, Qt::CaseInsensitive)))
         return false;
     if (!r.date.isValid())
         return true;

@@ -133,8 +133,9 @@ public:
 
     struct Criteria
     {
-        // Lines whose pupil's key holds the key of `pupil` (letter case, ё and е, spaces not
-        // mattering; a line that cannot be read: whose text holds it); empty: every pupil.
+        // The lines of the pupil `pupil` names (any spelling: pupils::pupilKey), and those whose
+        // pupil holds `pupil` (letter case not mattering; a line that cannot be read: whose text
+        // holds it); empty: every pupil.
         QString pupil;
         // Lines dated from `from` to `to`, both included; an invalid date leaves that side open.
         // Lines whose date cannot be read stay in.

@@ -389,7 +389,7 @@ void TestHostileResults::pageOverHostileFiles()
     QVERIFY(clock.elapsed() < maxMs);
 
     QCOMPARE(view.model()->lineCount(), 11);
-    QVERIFY(view.status()->text().startsWith(QStringLiteral("Строк в файле: 11, показано: 11")));
+    QVERIFY2(view.status()->text().contains(QStringLiteral("В rezultat.txt 11 строк")), qPrintable(view.status()->text()));
     QVERIFY(view.warning()->isVisible());
     QCOMPARE(view.warning()->textFormat(), Qt::PlainText);
     QVERIFY2(view.warning()->text().contains(QStringLiteral("В строке 4 файла rezultat.txt")), qPrintable(view.warning()->text()));
@@ -413,7 +413,7 @@ void TestHostileResults::pageOverHostileFiles()
     view.table()->clearSelection();
     view.setPupilFilter(QStringLiteral("петя"));
     QCOMPARE(view.filter()->rowCount(), 7);
-    QVERIFY(view.charts()->pupilChart()->chart()->title().contains(QStringLiteral("Петя (7)")));
+    QVERIFY(view.charts()->pupilChart()->chart()->title().contains(QStringLiteral("Петя (7 упражнений)")));
     view.setPupilFilter({});
     QCOMPARE(view.lessonBox()->itemText(1), QStringLiteral("<b>Урок</b>"));
     view.setLessonFilter(QStringLiteral("<b>Урок</b>"));

@@ -134,7 +134,7 @@ void TestPupilNames::namesThroughTheQuiz()
     view.setLessonFilter({});
     view.setPupilFilter(typed);
     QCOMPARE(view.filter()->rowCount(), 1);
-    QVERIFY(view.charts()->pupilChart()->chart()->title().contains(typed + QStringLiteral(" (1)")));
+    QVERIFY(view.charts()->pupilChart()->chart()->title().contains(typed.toHtmlEscaped() + QStringLiteral(" (1 упражнение)")));
 }
 
 // A record of a quiz from before the name as typed had its field: its name is the name as typed.
@@ -172,7 +172,7 @@ void TestPupilNames::pupilKey_data()
     QTest::newRow("ё typed as е and its dots") << QStringLiteral("Пе\u0308тя") << QStringLiteral("Петя") << true;
     QTest::newRow("another letter") << QStringLiteral("Петя") << QStringLiteral("Петр") << false;
     QTest::newRow("accents of other alphabets count") << QStringLiteral("Zoë") << QStringLiteral("Zoe") << false;
-    QTest::newRow("a space inside counts") << QStringLiteral("Анна Мария") << QStringLiteral("АннаМария") << false;
+    QTest::newRow("a space inside does not count either") << QStringLiteral("Анна Мария") << QStringLiteral("АннаМария") << true;
 }
 
 void TestPupilNames::pupilKey()
@@ -212,15 +212,16 @@ void TestPupilNames::onePupilOneName()
     QVERIFY(pupilBox);
     QCOMPARE(pupilBox->count(), 3);
 
-    // The filter holds the name: "петяков" too, as "аня" holds for "Ваня".
+    // Every spelling of the pupil, and the names that hold the text: "Петяков" too, as "аня" is
+    // in "Ваня".
     view.setPupilFilter(QStringLiteral("ПЕТЯ "));
     QCOMPARE(view.filter()->rowCount(), 5);
     // The chart is of the one pupil, all four of its lines.
-    QVERIFY2(view.charts()->pupilChart()->chart()->title().contains(QStringLiteral("Петя (4)")),
+    QVERIFY2(view.charts()->pupilChart()->chart()->title().contains(QStringLiteral("Петя (4 упражнения)")),
              qPrintable(view.charts()->pupilChart()->chart()->title()));
     view.setPupilFilter({});
     view.table()->selectRow(1); // "петя "
-    QVERIFY(view.charts()->pupilChart()->chart()->title().contains(QStringLiteral("Петя (4)")));
+    QVERIFY(view.charts()->pupilChart()->chart()->title().contains(QStringLiteral("Петя (4 упражнения)")));
 
     QList<const results::ResultRecord *> all;
     for (int row = 0; row < model->lineCount(); ++row)
