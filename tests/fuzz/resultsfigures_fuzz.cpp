@@ -3,15 +3,16 @@
 // score bands, a pupil's points and the figures per question, with what must hold of any bytes:
 // the grown files read as the whole ones do; the join pairs only lines and records with the same
 // fields as the results file holds them; at most maxBands + 2 bands, holding every readable line
-// once, each in its own; at most one row per grid cell, no count below zero; a pupil's key and a
-// text made for the screen are stable and show no steering character; nothing crashes, nothing
-// overflows (the build has UndefinedBehaviorSanitizer).
+// once, each in its own; the pupil chart's axes a handful of ticks; at most one row per grid cell,
+// no count below zero; a pupil's key and a text made for the screen are stable and show no
+// steering character; nothing crashes, nothing overflows (the build has UndefinedBehaviorSanitizer).
 //
 // Input: the results file's bytes, a NUL, the answers file's bytes. The first byte also chooses
 // where the files are cut for the growing reads.
 #include "lessonbase/resultline.h"
 #include "platform/plaintext.h"
 #include "teacher/results/answersjoin.h"
+#include "teacher/results/chartscale.h"
 #include "teacher/results/answerslog.h"
 #include "teacher/results/pupils.h"
 #include "teacher/results/questionstats.h"
@@ -175,7 +176,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         qsizetype dated = 0;
         for (const results::ResultRecord &l : lines)
             dated += l.ok && l.date.isValid() && pupils::pupilKey(l.name) == pupils::pupilKey(first->name) ? 1 : 0;
-        check(summary::pupilScores(all, first->name).size() == dated);
+        const QList<summary::Point> points = summary::pupilScores(all, first->name);
+        check(points.size() == dated);
+        // The pupil chart's axes: a handful of ticks, whatever the scores and the dates.
+        if (!points.isEmpty()) {
+            double low = 0, high = 20;
+            for (const summary::Point &p : points) {
+                low = std::min(low, double(p.score));
+                high = std::max(high, double(p.score) + std::max(1.0, double(p.score) / 20));
+            }
+            check(chartscale::nice(low, high, 6).ticks() <= 7);
+            check(chartscale::timeTicks(points.first().at, points.last().at, 6).size() <= 7);
+        }
     }
 
     // The figures per question, with a grid that names every cell.
