@@ -1,5 +1,6 @@
 #include "teacher/results/answerslog.h"
 
+#include "platform/displaytext.h"
 #include "platform/files.h"
 #include "teacher/results/writtenanew.h"
 
@@ -31,6 +32,12 @@ void share(QString &text, QSet<QString> &pool)
 
 void share(answers::Record &r, QSet<QString> &pool)
 {
+    // What is only ever shown is kept as far as a cell shows it: a record may hold megabytes of
+    // text. The join's fields (date, time, name) and the folder stay as written.
+    for (QString *text : {&r.typed, &r.lessonEntry, &r.host, &r.programVersion})
+        *text = displaytext::cut(*text);
+    for (answers::Question &q : r.questions)
+        q.answer = displaytext::cut(q.answer);
     for (QString *text : {&r.date, &r.time, &r.name, &r.typed, &r.lessonEntry, &r.lessonFolder, &r.host, &r.programVersion})
         share(*text, pool);
     for (answers::Question &q : r.questions)

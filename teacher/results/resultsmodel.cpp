@@ -338,13 +338,13 @@ QString ResultsModel::cellText(int row, int column) const
         if (column == DateColumn)
             return QStringLiteral("строка %1").arg(ResultsLog::lineNumber(row));
         if (column == PupilColumn)
-            return QStringLiteral("не разобрана: ") + plaintext::visible(r.line);
+            return QStringLiteral("не разобрана: ") + plaintext::visible(displaytext::cut(r.line));
         return {};
     }
     switch (column) {
-    case DateColumn: return r.date.isValid() ? r.date.toString(QStringLiteral("dd.MM.yyyy")) : plaintext::visible(r.dateText);
+    case DateColumn: return r.date.isValid() ? r.date.toString(QStringLiteral("dd.MM.yyyy")) : plaintext::visible(displaytext::cut(r.dateText));
     case TimeColumn: return r.time.toString(QStringLiteral("HH:mm:ss"));
-    case PupilColumn: return plaintext::visible(r.name);
+    case PupilColumn: return plaintext::visible(displaytext::cut(r.name));
     case ScoreColumn: return QString::number(r.score);
     default: return {};
     }

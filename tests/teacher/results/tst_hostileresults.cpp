@@ -9,6 +9,7 @@
 #include "answersfixture.h"
 #include "basefixture.h"
 #include "lessonbase/resultline.h"
+#include "platform/displaytext.h"
 #include "teacher/results/resultscharts.h"
 #include "teacher/results/resultsmodel.h"
 #include "teacher/results/resultsview.h"
@@ -258,6 +259,17 @@ void TestHostileResults::hostileFiles_data()
     QTest::newRow("NaN, 1e308 and stranger things in the JSON")
         << lines(class9.mid(0, 2)) << oddJson << 0 << 0 << 2 << 0 << 0 << 4 << QStringList()
         << QStringList{QStringLiteral("0|4|Урок"), QStringLiteral("1|4|Урок")} << QStringList{QStringLiteral("2|6|2,5 с")};
+
+    // Megabytes of text where a record holds a lesson's name or a pupil's: kept as far as a cell
+    // shows it.
+    answers::Record longLesson = exercise(0, QStringLiteral("Аня"), 20, QString(1 << 20, QChar(0x043B)));
+    answers::Record longName = exercise(30, QString(1 << 20, QChar(0x0438)), 0);
+    longName.finished = false;
+    const QString cutLesson = QString(displaytext::maxShown - 1, QChar(0x043B)) + QChar(0x2026);
+    const QString cutName = QString(displaytext::maxShown - 1, QChar(0x0438)) + QChar(0x2026);
+    QTest::newRow("megabytes of text in a record")
+        << lines(class9.mid(0, 1)) << fixture::jsonLines({longLesson, longName}) << 0 << 0 << 1 << 0 << 0 << 0 << QStringList()
+        << QStringList{QStringLiteral("0|4|") + cutLesson, QStringLiteral("1|2|") + cutName} << QStringList();
 
     // The results file in UTF-8 (a teacher's editor saved it so): characters Windows-1251 lacks.
     const QString img = QStringLiteral("<img src=\"/usr/share/pixmaps/debian-logo.png\">");
