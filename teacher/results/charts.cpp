@@ -143,9 +143,11 @@ void fillBands(QChart *chart, const QList<summary::Band> &bands, int exercises)
     for (const summary::Band &b : bands) {
         *set << b.count;
         // Two lines, so that a band's range reads across under its bar; many bands in short.
-        labels << (b.kind != summary::Band::Range ? b.label
-                   : bands.size() > 8                 ? QStringLiteral("%1–%2").arg(b.from).arg(b.to)
-                                                      : bandLabel(b).replace(QStringLiteral(" до "), QStringLiteral("<br>до ")));
+        if (b.kind != summary::Band::Range)
+            labels << (bands.size() > 8 ? b.label : QString(b.label).replace(QLatin1Char(' '), QStringLiteral("<br>")));
+        else
+            labels << (bands.size() > 8 ? QStringLiteral("%1–%2").arg(b.from).arg(b.to)
+                                        : bandLabel(b).replace(QStringLiteral(" до "), QStringLiteral("<br>до ")));
         most = std::max(most, b.count);
     }
     auto *series = new QBarSeries;

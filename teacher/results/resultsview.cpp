@@ -56,8 +56,7 @@ ResultsView::ResultsView(QWidget *parent)
 {
     m_table->setAccessibleName(QStringLiteral("Результаты учеников"));
     setUpTable();
-    // File names and counts only, never taken for rich text.
-    m_status->setTextFormat(Qt::PlainText);
+    // A line number and counts, never taken for rich text.
     m_warning->setTextFormat(Qt::PlainText);
     m_warning->setWordWrap(true);
     m_warning->setStyleSheet(QStringLiteral("color: #b00000"));
