@@ -51,9 +51,10 @@ constexpr int slower = 1;
 #endif
 
 // Every row stays under these. Measured here: the rows with a 100 MB tail (a sparse file, so
-// the reading itself is what costs) +4 MB and 170 ms (results file), +8 MB and 55 ms (answers
-// file), +5 MB and 210 ms, +10 MB and 35 ms under the sanitizers; the other rows under 1 MB and
-// a few milliseconds. Before, one crafted score alone took gigabytes.
+// the reading itself is what costs) +1-4 MB and 170-320 ms (results file), +8 MB and 55-70 ms
+// (answers file), +5 MB and 230 ms, +10 MB and 65 ms under the sanitizers; a record of
+// megabytes of text +20 MB and 70 ms (+34 MB, 90 ms); the other rows under 1 MB and a few
+// milliseconds. Before, one crafted score alone took gigabytes.
 constexpr qint64 maxPeakKb = 64 * 1024;
 constexpr qint64 maxMs = 1000 * slower;
 // A refresh that finds nothing new reads nothing again, however long the unfinished tail.
@@ -480,13 +481,13 @@ void TestHostileResults::filesReplacedWhileOpen()
     const qint64 ms = clock.elapsed();
     std::printf("    refresh after both files were replaced: %lld ms\n", ms);
     QVERIFY2(ms < 2000 * slower, qPrintable(QString::number(ms)));
-    QTRY_COMPARE_WITH_TIMEOUT(view.model()->lineCount(), big, 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(!view.model()->readingAnswers(), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(view.model()->cellText(big - 1, ResultsModel::LessonColumn), QStringLiteral("Урок"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(view.model()->lineCount(), big, 30000 * slower);
+    QTRY_VERIFY_WITH_TIMEOUT(!view.model()->readingAnswers(), 60000 * slower);
+    QTRY_COMPARE_WITH_TIMEOUT(view.model()->cellText(big - 1, ResultsModel::LessonColumn), QStringLiteral("Урок"), 30000 * slower);
     QCOMPARE(view.model()->cellText(0, ResultsModel::LessonColumn), QStringLiteral("Урок"));
 
     // A quiz's line comes, and while the page reads it, the file is replaced by a short one: the
-    // page reads that one at once (well before the next poll).
+    // page reads that one at once (well before the next poll; the sanitizer build is given more).
     bool replaced = false;
     const QMetaObject::Connection hook = connect(view.model(), &QAbstractItemModel::rowsInserted, this, [&] {
         if (replaced)
@@ -498,7 +499,7 @@ void TestHostileResults::filesReplacedWhileOpen()
     view.refresh();
     QVERIFY(replaced);
     disconnect(hook);
-    QTRY_COMPARE_WITH_TIMEOUT(view.model()->lineCount(), 2, ResultsView::pollMs / 2);
+    QTRY_COMPARE_WITH_TIMEOUT(view.model()->lineCount(), 2, ResultsView::pollMs / 2 * slower);
     QTest::qWait(ResultsView::pollMs + 500);
     QCOMPARE(view.model()->lineCount(), 2);
     QCOMPARE(view.model()->cellText(1, ResultsModel::PupilColumn), QStringLiteral("Ученик1"));
