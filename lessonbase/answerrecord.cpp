@@ -116,7 +116,7 @@ QByteArray toJsonLine(const Record &r)
     QJsonArray questions;
     for (const Question &q : r.questions)
         questions.append(questionObject(q));
-    const QJsonObject o{
+    QJsonObject o{
         {"v", r.version},
         {"finished", r.finished},
         {"date", r.date},
@@ -131,6 +131,8 @@ QByteArray toJsonLine(const Record &r)
         {"version", r.programVersion},
         {"questions", questions},
     };
+    if (!r.typed.isEmpty() && r.typed != r.name)
+        o.insert(QLatin1String("typed"), r.typed);
     return QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
 }
 
@@ -149,6 +151,9 @@ std::optional<Record> parseRecord(const QByteArray &line)
     r.date = o.value(QLatin1String("date")).toString();
     r.time = o.value(QLatin1String("time")).toString();
     r.name = o.value(QLatin1String("name")).toString();
+    r.typed = o.value(QLatin1String("typed")).toString();
+    if (r.typed == r.name)
+        r.typed.clear();
     r.score = intOf(o.value(QLatin1String("score")));
     const QCborMap lesson = o.value(QLatin1String("lesson")).toMap();
     r.lessonEntry = lesson.value(QLatin1String("entry")).toString();

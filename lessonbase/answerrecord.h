@@ -50,10 +50,14 @@ struct Record
 {
     int version = formatVersion;
     bool finished = true; // false: the window was closed before the end; no result line was written
-    // The result line's fields exactly as written (for an unfinished exercise: the moment it was
-    // left, the score so far).
+    // The result line's fields exactly as the results file holds them (for an unfinished
+    // exercise: the moment it was left, the score so far), so the two files join: a name with
+    // letters Windows-1251 lacks is here as the line has it, "?" for each of them.
     QString date, time, name;
     int score = 0;
+    // The name as the pupil typed it, where it differs from `name` (JSON "typed"); empty
+    // otherwise, and in records written before this field existed.
+    QString typed;
     QString lessonEntry;  // the lesson's line in the menu
     QString lessonFolder; // its folder, relative to the base folder
     int taskCount = 0;
@@ -61,6 +65,9 @@ struct Record
     QDateTime began, ended;
     QString host, programVersion;
     QList<Question> questions; // those asked, in order
+
+    // The name as the pupil typed it.
+    const QString &shownName() const { return typed.isEmpty() ? name : typed; }
 };
 
 // The record as one compact JSON object and a line feed.

@@ -1,5 +1,6 @@
 #include "lessonbase/resultline.h"
 
+#include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/sharedfile.h"
 #include "platform/textfile.h"
@@ -242,6 +243,20 @@ QString resultLine(const QDateTime &at, const QString &pupilName, int bank, cons
     const QString name = pupilName.isEmpty() ? QString::fromUtf16(unknownPupil) : pupilName;
     return regional::formatDate(at.date(), settings) + QLatin1Char(',') + regional::formatTime(at.time(), settings)
            + QLatin1Char(',') + name + QLatin1Char('-') + QString::number(bank) + QString::fromUtf16(resultSuffix);
+}
+
+QString asWritten(const QString &text)
+{
+    // Most names are held as they are: those are handed back without a copy.
+    const bool asIs = std::all_of(text.begin(), text.end(), [](QChar c) {
+        return !c.isSurrogate() && c != QLatin1Char('\r') && c != QChar(textfile::ctrlZ)
+               && codepage::windows1251Byte(c.unicode()) >= 0;
+    });
+    if (asIs)
+        return text;
+    QByteArray bytes = textfile::encodeLine(text);
+    bytes.chop(2);
+    return textfile::decode(bytes);
 }
 
 void appendResultLine(const QString &path, const QString &line)

@@ -24,6 +24,12 @@ QString filePath(const QString &baseDir);
 // date "," time "," name (or "Неизвестный") "-" bank "  баллов.", without a line end.
 QString resultLine(const QDateTime &at, const QString &pupilName, int bank, const RegionalSettings &settings);
 
+// `text` (a name, a date or a time of a result line) as the results file holds it once read back:
+// what the line's writing to Windows-1251 and its reading make of it. A character the code page
+// lacks reads as "?" (an emoji, a letter of another alphabet), an invisible formatting character
+// is gone, a CR or Ctrl-Z reads as "?". Text the code page holds comes back as it was.
+QString asWritten(const QString &text);
+
 // Adds `line` and CR LF, in Windows-1251, at the end of the results file `path` (found whatever
 // its letter case, made if missing), as appendSharedLine does: a Ctrl-Z among the file's last 128
 // bytes ends it first, CR LF goes first when the text left does not end with a line end, and a

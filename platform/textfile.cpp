@@ -26,7 +26,11 @@ QByteArray encode(const QString &text)
 QString decodeText(QByteArrayView bytes)
 {
     const qsizetype ctrlZAt = bytes.indexOf(ctrlZ);
-    QByteArrayView text = ctrlZAt < 0 ? bytes : bytes.first(ctrlZAt);
+    return decodeWhole(ctrlZAt < 0 ? bytes : bytes.first(ctrlZAt));
+}
+
+QString decodeWhole(QByteArrayView text)
+{
     if (utf8::startsWithMark(text))
         return utf8::decode(text.sliced(3));
     bool multiByte = false;

@@ -18,6 +18,9 @@ QByteArray encode(const QString &text);
 
 // A file's text up to its first Ctrl-Z, decoded as UTF-8 or Windows-1251 as told above.
 QString decodeText(QByteArrayView bytes);
+// All of `bytes` decoded the same way, a Ctrl-Z kept as the character U+001A: for a reader that
+// shows what lies beyond the text's end.
+QString decodeWhole(QByteArrayView bytes);
 
 // Splits a file's bytes into decoded lines under the rules above.
 QStringList splitLines(const QByteArray &bytes);

@@ -163,16 +163,21 @@ void Exercise::leave(const regional::RegionalSettings &settings)
     closeRecord(m_clock.now(), false, settings);
 }
 
-// The record carries the date, time, name and score as the result line has them (or would have
-// them at `at`). It is an addition for the teacher: whatever goes wrong with it, the pupil sees
-// nothing and the result line stays as written.
+// The record carries the date, time, name and score as the results file holds them once the line
+// is written (or would hold them at `at`): a name in another alphabet reaches the line in
+// Windows-1251, "?" for each letter it lacks, and the record keeps both that and the name as
+// typed. It is an addition for the teacher: whatever goes wrong with it, the pupil sees nothing
+// and the result line stays as written.
 void Exercise::closeRecord(const QDateTime &at, bool finished, const regional::RegionalSettings &settings)
 {
     if (!m_sheet.isOpen())
         return;
     const QString name = m_pupilName.isEmpty() ? QString::fromUtf16(results::unknownPupil) : m_pupilName;
-    const answers::Record record = m_sheet.close(at, finished, regional::formatDate(at.date(), settings),
-                                                 regional::formatTime(at.time(), settings), name, m_bank);
+    answers::Record record = m_sheet.close(at, finished, results::asWritten(regional::formatDate(at.date(), settings)),
+                                           results::asWritten(regional::formatTime(at.time(), settings)),
+                                           results::asWritten(name), m_bank);
+    if (record.name != name)
+        record.typed = name;
     const QString path = answers::filePath(m_baseDir);
     try {
         answers::appendRecord(path, record);

@@ -2,6 +2,11 @@
 
 namespace answersjoin {
 
+Joiner::Key Joiner::Key::of(const QString &date, const QString &time, const QString &name, int score)
+{
+    return Key{results::asWritten(date), results::asWritten(time), results::asWritten(name), score};
+}
+
 bool Joiner::Key::operator==(const Key &other) const
 {
     return score == other.score && time == other.time && name == other.name && date == other.date;
@@ -18,13 +23,14 @@ void Joiner::addLines(const QList<results::ResultRecord> &lines)
         const results::ResultRecord &line = lines.at(i);
         int found = -1;
         if (line.ok) {
-            Waiting &w = m_waiting[Key{line.dateText, line.timeText, line.name, line.score}];
+            const Key key = Key::of(line.dateText, line.timeText, line.name, line.score);
+            Waiting &w = m_waiting[key];
             if (!w.records.empty())
                 found = w.records.take();
             else
                 w.lines.items.append(int(i));
             if (w.lines.empty() && w.records.empty())
-                m_waiting.remove(Key{line.dateText, line.timeText, line.name, line.score});
+                m_waiting.remove(key);
         }
         m_lineRecord.append(found);
     }
@@ -42,7 +48,7 @@ QList<int> Joiner::addRecords(const QList<answers::Record> &records)
             m_unfinished.append(int(m_records));
             continue;
         }
-        const Key key{r.date, r.time, r.name, r.score};
+        const Key key = Key::of(r.date, r.time, r.name, r.score);
         Waiting &w = m_waiting[key];
         if (!w.lines.empty()) {
             const int line = w.lines.take();
@@ -73,7 +79,7 @@ results::ResultRecord asLine(const answers::Record &record, const regional::Regi
     line.timeText = record.time;
     line.date = results::parseResultDate(record.date, settings);
     line.time = results::parseResultTime(record.time, settings);
-    line.name = record.name;
+    line.name = record.shownName();
     line.score = record.score;
     return line;
 }

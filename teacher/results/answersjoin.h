@@ -1,7 +1,10 @@
 // Which answers record belongs to which result line. A line and a record belong together when
 // the record is of a finished exercise and carries the line's date, time, name and score exactly
-// as the line has them; lines with the same four (exercises ending in the same second under one
-// name) take the records with them in the order both were written, whichever came first.
+// as the results file holds them; lines with the same four (exercises ending in the same second
+// under one name) take the records with them in the order both were written, whichever came
+// first. A record written by an older copy of the quiz carries the name as typed, also letters
+// the line could not hold: both sides are compared as the results file holds them
+// (results::asWritten), so "Zoë" in the record is "Zo?" of the line.
 #pragma once
 
 #include "lessonbase/answerrecord.h"
@@ -9,14 +12,11 @@
 
 #include <QHash>
 #include <QList>
-#include <QStringView>
 #include <QVarLengthArray>
 
 namespace answersjoin {
 
 // The join kept as the two files grow: each call takes only what was added since the last one.
-// The lines and records handed in must stay where they are (as the logs keep them) until the
-// joiner is made anew.
 class Joiner
 {
 public:
@@ -30,11 +30,12 @@ public:
     const QList<int> &unfinished() const { return m_unfinished; } // exercises left before their end
 
 private:
-    // The four fields a line and its record share, as views into them.
+    // The four fields a line and its record share, as the results file holds them.
     struct Key
     {
-        QStringView date, time, name;
+        QString date, time, name;
         int score = 0;
+        static Key of(const QString &date, const QString &time, const QString &name, int score);
         bool operator==(const Key &other) const;
     };
     friend size_t qHash(const Key &key, size_t seed);
@@ -67,7 +68,8 @@ struct Join
 // The whole join at once.
 Join join(const QList<results::ResultRecord> &lines, const QList<answers::Record> &records);
 
-// An unfinished exercise as a row of the results table: its moment and score so far.
+// An unfinished exercise as a row of the results table: its moment, the name as typed, the score
+// so far.
 results::ResultRecord asLine(const answers::Record &record, const regional::RegionalSettings &settings);
 
 } // namespace answersjoin

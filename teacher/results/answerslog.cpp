@@ -1,5 +1,6 @@
 #include "teacher/results/answerslog.h"
 
+#include "platform/displaytext.h"
 #include "platform/files.h"
 #include "teacher/results/writtenanew.h"
 
@@ -31,7 +32,13 @@ void share(QString &text, QSet<QString> &pool)
 
 void share(answers::Record &r, QSet<QString> &pool)
 {
-    for (QString *text : {&r.date, &r.time, &r.name, &r.lessonEntry, &r.lessonFolder, &r.host, &r.programVersion})
+    // What is only ever shown is kept as far as a cell shows it: a record may hold megabytes of
+    // text. The join's fields (date, time, name) and the folder stay as written.
+    for (QString *text : {&r.typed, &r.lessonEntry, &r.host, &r.programVersion})
+        *text = displaytext::cut(*text);
+    for (answers::Question &q : r.questions)
+        q.answer = displaytext::cut(q.answer);
+    for (QString *text : {&r.date, &r.time, &r.name, &r.typed, &r.lessonEntry, &r.lessonFolder, &r.host, &r.programVersion})
         share(*text, pool);
     for (answers::Question &q : r.questions)
         share(q.answer, pool);
@@ -48,8 +55,37 @@ void AnswersLog::clear()
 {
     m_records.clear();
     m_skipped = 0;
+    m_identity = {};
     m_offset = 0;
     m_tail.clear();
+    m_scanEnd = 0;
+    m_pieceLong = false;
+    m_pieceTail.clear();
+}
+
+namespace {
+
+QByteArray bytesBefore(QFile &file, qint64 end)
+{
+    const qint64 start = std::max<qint64>(0, end - tailSize);
+    file.seek(start);
+    return file.read(end - start);
+}
+
+} // namespace
+
+qint64 AnswersLog::bytesToRead() const
+{
+    const QString found = m_path.isEmpty() ? QString() : files::findFile(m_path);
+    QFile file(found);
+    if (found.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return 0;
+    const FileIdentity identity = FileIdentity::ofOpen(file.handle());
+    if ((m_identity.exists && !identity.sameFile(m_identity)) || writtenAnew(file, m_offset, m_tail))
+        return identity.size;
+    const bool pieceKept = m_scanEnd > m_offset && identity.size >= m_scanEnd
+                           && !writtenAnew(file, m_scanEnd, m_pieceTail);
+    return identity.size - (pieceKept ? m_scanEnd : m_offset);
 }
 
 AnswersLog::Update AnswersLog::refresh(const Progress &progress)
@@ -64,11 +100,20 @@ AnswersLog::Update AnswersLog::refresh(const Progress &progress)
         return Update{0, had};
     }
 
-    const bool reread = writtenAnew(file, m_offset, m_tail);
+    const FileIdentity identity = FileIdentity::ofOpen(file.handle());
+    const bool reread = (m_identity.exists && !identity.sameFile(m_identity)) || writtenAnew(file, m_offset, m_tail);
     if (reread)
         clear();
-    file.seek(m_offset);
-    readWholeLines(file, progress);
+    m_identity = identity;
+    const qint64 size = identity.exists ? identity.size : file.size();
+
+    // A piece without its line end is not looked through again while it stays as it was.
+    const bool pieceKept = m_scanEnd > m_offset && size >= m_scanEnd && !writtenAnew(file, m_scanEnd, m_pieceTail);
+    if (pieceKept && size == m_scanEnd)
+        return Update{before, false};
+    if (!pieceKept)
+        m_pieceLong = false;
+    readWholeLines(file, size, progress);
 
     const qsizetype kept = reread ? 0 : before;
     const bool changed = reread ? (before > 0 || skippedBefore > 0 || !m_records.isEmpty() || m_skipped > 0)
@@ -76,31 +121,69 @@ AnswersLog::Update AnswersLog::refresh(const Progress &progress)
     return Update{kept, changed};
 }
 
-// Reads the file from its position to the end; a last line without its line end stays unread.
-void AnswersLog::readWholeLines(QFile &file, const Progress &progress)
+// Reads the file from its position to `size`; a last line without its line end stays unread,
+// and is looked through only once. A short one is read again from its start when the file grows
+// (it is then likely the quiz's record being written); one longer than a record can be is passed
+// over from where its looking-through stopped, and counted as skipped once it ends.
+void AnswersLog::readWholeLines(QFile &file, qint64 size, const Progress &progress)
 {
-    const qint64 start = m_offset, total = file.size() - m_offset;
+    qint64 pos = m_pieceLong ? m_scanEnd : m_offset;
+    const qint64 start = pos, total = size - pos;
+    const qint64 offsetBefore = m_offset;
+    file.seek(pos);
     QSet<QString> texts[2];
     QByteArray buffer;
-    qsizetype kept = 0; // the start of a line that the last block cut, moved to the front
-    for (;;) {
-        buffer.resize(kept + blockSize);
-        const qint64 got = file.read(buffer.data() + kept, blockSize);
+    qint64 bufferStart = pos; // the file position of the buffer's first byte
+    qsizetype kept = 0;       // the start of a line that the last block cut, moved to the front
+    bool stopped = false;
+    while (pos < size) {
+        const qint64 want = std::min(blockSize, size - pos);
+        buffer.resize(kept + want);
+        const qint64 got = file.read(buffer.data() + kept, want);
         if (got <= 0)
-            return;
+            break;
+        pos += got;
         const qsizetype filled = kept + got;
-        const qsizetype whole = QByteArrayView(buffer.constData(), filled).lastIndexOf('\n') + 1;
-        kept = filled;
-        if (whole == 0)
-            continue;
-        readLines(QByteArrayView(buffer.constData(), whole), texts);
-        m_tail = whole >= tailSize ? buffer.mid(whole - tailSize, tailSize) : (m_tail + buffer.left(whole)).right(tailSize);
-        m_offset += whole;
-        kept = filled - whole;
-        std::memmove(buffer.data(), buffer.constData() + whole, kept);
-        if (progress && !progress(m_offset - start, total))
-            return;
+        const QByteArrayView read(buffer.constData(), filled);
+        qsizetype from = 0;
+        if (m_pieceLong) {
+            const qsizetype end = read.indexOf('\n');
+            if (end < 0) {
+                bufferStart = pos;
+                kept = 0;
+                continue;
+            }
+            ++m_skipped;
+            m_pieceLong = false;
+            from = end + 1;
+            m_offset = bufferStart + from;
+        }
+        const qsizetype whole = read.sliced(from).lastIndexOf('\n') + 1 + from;
+        if (whole > from) {
+            readLines(read.sliced(from, whole - from), texts);
+            m_offset = bufferStart + whole;
+        }
+        const qsizetype rest = filled - std::max(whole, from);
+        if (rest > maxRecordBytes) {
+            m_pieceLong = true;
+            bufferStart = pos;
+            kept = 0;
+        } else {
+            std::memmove(buffer.data(), buffer.constData() + (filled - rest), rest);
+            bufferStart = pos - rest;
+            kept = rest;
+        }
+        if (progress && !progress(pos - start, total)) {
+            stopped = true;
+            break;
+        }
     }
+    if (stopped)
+        return;
+    m_scanEnd = std::max(pos, m_offset);
+    if (m_offset != offsetBefore)
+        m_tail = bytesBefore(file, m_offset);
+    m_pieceTail = m_scanEnd > m_offset ? bytesBefore(file, m_scanEnd) : QByteArray();
 }
 
 // Whole lines: a large piece in two halves at once, the second half's records after the first's.

@@ -95,7 +95,9 @@ void fillPupil(QChart *chart, const QString &name, const QList<summary::LessonSc
                            : QStringLiteral("Дата"));
     // Scores from 0 up, or from below 0 when a score was negative.
     // Room above the best score for its point.
-    auto *y = valueAxis(std::min(0, low), std::max(high + std::max(1, high / 20), 20), 6, QStringLiteral("Баллы"));
+    // In double: a crafted score at the int limit has room above it too.
+    auto *y = valueAxis(std::min(0.0, double(low)), std::max(double(high) + std::max(1.0, double(high) / 20), 20.0), 6,
+                        QStringLiteral("Баллы"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (const summary::LessonScores &lesson : lessons) {
@@ -116,6 +118,8 @@ void fillPupil(QChart *chart, const QString &name, const QList<summary::LessonSc
 
 QString bandLabel(const summary::Band &band)
 {
+    if (band.kind != summary::Band::Range)
+        return band.label; // "меньше …", "больше …": the scores far outside the class's
     return QStringLiteral("от %1 до %2").arg(band.from).arg(band.to);
 }
 
@@ -139,8 +143,11 @@ void fillBands(QChart *chart, const QList<summary::Band> &bands, int exercises)
     for (const summary::Band &b : bands) {
         *set << b.count;
         // Two lines, so that a band's range reads across under its bar; many bands in short.
-        labels << (bands.size() > 8 ? QStringLiteral("%1–%2").arg(b.from).arg(b.to)
-                                    : bandLabel(b).replace(QStringLiteral(" до "), QStringLiteral("<br>до ")));
+        if (b.kind != summary::Band::Range)
+            labels << (bands.size() > 8 ? b.label : QString(b.label).replace(QLatin1Char(' '), QStringLiteral("<br>")));
+        else
+            labels << (bands.size() > 8 ? QStringLiteral("%1–%2").arg(b.from).arg(b.to)
+                                        : bandLabel(b).replace(QStringLiteral(" до "), QStringLiteral("<br>до ")));
         most = std::max(most, b.count);
     }
     auto *series = new QBarSeries;

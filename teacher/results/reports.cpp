@@ -147,7 +147,7 @@ void addQuestions(report::Document &doc, const Input &input)
         if (const answers::Record *r = input.model->answers(row))
             records.append(r);
     }
-    const QList<questionstats::TaskFigures> figures = questionstats::taskFigures(records);
+    const QList<questionstats::TaskFigures> figures = input.model->taskFigures(records);
     doc.heading(QStringLiteral("По вопросам: занятие «%1»").arg(plaintext::visible(input.lesson)));
     doc.text(QStringLiteral("Ответы %1, вопросов %2; самые трудные первыми.")
                  .arg(counted(int(records.size()), QStringLiteral("упражнения"), QStringLiteral("упражнений"), QStringLiteral("упражнений")))

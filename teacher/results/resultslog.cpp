@@ -1,29 +1,23 @@
 #include "teacher/results/resultslog.h"
 
 #include "platform/files.h"
-#include "teacher/results/writtenanew.h"
 #include "platform/textfile.h"
+#include "teacher/results/writtenanew.h"
 
 #include <QFile>
 
 namespace {
 
 constexpr qsizetype tailSize = 64;
+// The file is read a block at a time, and its lines are parsed block by block: a large file is
+// never in memory whole as bytes.
+constexpr qint64 blockSize = 4 << 20;
 
-// Where the complete lines of `bytes` (from `start` up to the text's end `textEnd`) end: after the
-// last CR and the LF that follows it. A CR that is the very last byte read may still get its LF
-// in the next read; `skipLf` says so.
-qsizetype completeLinesEnd(const QByteArray &bytes, qsizetype start, qsizetype textEnd, bool endsText, bool *skipLf)
+QByteArray bytesBefore(QFile &file, qint64 end)
 {
-    const qsizetype lastCr = bytes.lastIndexOf('\r', textEnd - 1);
-    if (lastCr < start)
-        return start;
-    qsizetype complete = lastCr + 1;
-    if (complete < textEnd && bytes.at(complete) == '\n')
-        ++complete;
-    else if (complete == textEnd && !endsText)
-        *skipLf = true;
-    return complete;
+    const qint64 start = std::max<qint64>(0, end - tailSize);
+    file.seek(start);
+    return file.read(end - start);
 }
 
 } // namespace
@@ -37,11 +31,32 @@ ResultsLog::ResultsLog(QString path, regional::RegionalSettings settings)
 void ResultsLog::clear()
 {
     m_records.clear();
+    m_identity = {};
     m_offset = 0;
     m_tail.clear();
     m_skipLf = false;
-    m_pending.clear();
-    m_pendingShown = false;
+    m_pieceEnd = 0;
+    m_piece.clear();
+    m_pieceLong = false;
+    m_pieceCtrlZ = false;
+    m_pieceTail.clear();
+    m_pieceShown = false;
+    m_ctrlZLine = 0;
+}
+
+void ResultsLog::addLines(const QByteArray &batch)
+{
+    // CR is the same single character in both encodings, so the lines are split after decoding,
+    // at each CR alone: their LFs were taken off already, and an LF that starts a line is its
+    // own. A Ctrl-Z is kept in its line, where the table shows it.
+    const QString text = textfile::decodeWhole(batch);
+    m_records.reserve(m_records.size() + batch.count('\r') + 1);
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype cr = text.indexOf(QLatin1Char('\r'), start);
+        const qsizetype end = cr < 0 ? text.size() : cr;
+        m_records.append(results::parseResultLine(text.sliced(start, end - start), m_settings));
+        start = end + 1;
+    }
 }
 
 ResultsLog::Update ResultsLog::refresh()
@@ -54,44 +69,106 @@ ResultsLog::Update ResultsLog::refresh()
         return Update{0, before > 0};
     }
 
-    const bool reread = writtenAnew(file, m_offset, m_tail);
+    const FileIdentity identity = FileIdentity::ofOpen(file.handle());
+    const bool reread = (m_identity.exists && !identity.sameFile(m_identity)) || writtenAnew(file, m_offset, m_tail);
     if (reread)
         clear();
-    file.seek(m_offset);
-    QByteArray rest = file.readAll();
-    file.close();
+    m_identity = identity;
+    const qint64 size = identity.exists ? identity.size : file.size();
 
-    if (!reread && rest == m_pending)
+    // A long piece without a line end is read on from where its reading stopped; a short one is
+    // read again whole (it may be a line the quiz is still writing).
+    const bool pieceKept = m_pieceLong && size >= m_pieceEnd && !writtenAnew(file, m_pieceEnd, m_pieceTail);
+    if (pieceKept && size == m_pieceEnd)
         return Update{before, false};
-
-    // The unfinished line shown last time is read again with whatever followed it.
-    qsizetype kept = reread ? 0 : before - (m_pendingShown ? 1 : 0);
-    m_records.resize(kept);
-    m_pending.clear();
-    m_pendingShown = false;
-
-    qsizetype start = 0;
-    if (m_skipLf && !rest.isEmpty()) {
-        m_skipLf = false;
-        if (rest.at(0) == '\n')
-            start = 1;
-    }
-    const qsizetype ctrlZ = rest.indexOf(textfile::ctrlZ, start);
-    const qsizetype textEnd = ctrlZ < 0 ? rest.size() : ctrlZ;
-    const qsizetype complete = completeLinesEnd(rest, start, textEnd, ctrlZ >= 0, &m_skipLf);
-
-    const QStringList lines = textfile::splitLines(rest.mid(start, complete - start));
-    m_records.reserve(m_records.size() + lines.size() + 1);
-    for (const QString &line : lines)
-        m_records.append(results::parseResultLine(line, m_settings));
-    if (textEnd > complete) {
-        m_records.append(results::parseResultLine(textfile::decode(rest.mid(complete, textEnd - complete)), m_settings));
-        m_pendingShown = true;
+    const QByteArray oldPiece = m_piece;
+    const bool oldLong = m_pieceLong;
+    if (!pieceKept) {
+        m_piece.clear();
+        m_pieceLong = false;
+        m_pieceCtrlZ = false;
     }
 
-    m_tail = (m_tail + rest.left(complete)).right(tailSize);
-    m_offset += complete;
-    // The pending bytes are compared with the rest next time, so they include what follows.
-    m_pending = rest.mid(complete);
-    return Update{kept, reread || kept != before || m_records.size() != kept};
+    const qsizetype kept = reread ? 0 : before - (m_pieceShown ? 1 : 0);
+    const int ctrlZBefore = m_ctrlZLine;
+    QList<results::ResultRecord> shownBefore;
+    if (m_pieceShown)
+        shownBefore.append(m_records.takeLast());
+    m_pieceShown = false;
+
+    qint64 pos = pieceKept ? m_pieceEnd : m_offset;
+    const qint64 offsetBefore = m_offset;
+    file.seek(pos);
+    QByteArray block;
+    QByteArray batch; // the complete lines of this block, each ended by a CR
+    qsizetype lines = 0, batchLines = 0;
+    while (pos < size) {
+        block.resize(qsizetype(std::min(blockSize, size - pos)));
+        const qint64 got = file.read(block.data(), block.size());
+        if (got <= 0)
+            break;
+        block.truncate(got);
+        qsizetype i = 0;
+        if (m_skipLf) {
+            m_skipLf = false;
+            if (block.at(0) == '\n') {
+                i = 1;
+                m_offset = pos + 1;
+            }
+        }
+        while (i < block.size()) {
+            const qsizetype cr = block.indexOf('\r', i);
+            const qsizetype end = cr < 0 ? block.size() : cr;
+            const QByteArrayView part = QByteArrayView(block).sliced(i, end - i);
+            m_pieceCtrlZ = m_pieceCtrlZ || part.contains(textfile::ctrlZ);
+            const qsizetype room = maxLineBytes - m_piece.size();
+            if (part.size() > room)
+                m_pieceLong = true;
+            m_piece.append(part.first(std::min(part.size(), std::max<qsizetype>(room, 0))));
+            if (cr < 0)
+                break;
+            qsizetype lineEnd = cr + 1;
+            if (lineEnd < block.size() && block.at(lineEnd) == '\n')
+                ++lineEnd;
+            else if (lineEnd == block.size())
+                m_skipLf = true; // its LF may be the next block's first byte, or come later
+            if (m_ctrlZLine == 0 && m_pieceCtrlZ)
+                m_ctrlZLine = lineNumber(m_records.size() + batchLines);
+            batch += m_piece;
+            batch += '\r';
+            ++lines;
+            ++batchLines;
+            m_piece.clear();
+            m_pieceLong = false;
+            m_pieceCtrlZ = false;
+            m_offset = pos + lineEnd;
+            i = lineEnd;
+        }
+        pos += got;
+        if (batch.size() >= blockSize) {
+            addLines(batch);
+            batch.clear();
+            batchLines = 0;
+        }
+    }
+    if (!batch.isEmpty())
+        addLines(batch);
+    m_pieceEnd = std::max(pos, m_offset);
+    if (m_offset != offsetBefore)
+        m_tail = bytesBefore(file, m_offset);
+    m_pieceTail = m_pieceEnd > m_offset ? bytesBefore(file, m_pieceEnd) : QByteArray();
+
+    // What follows a Ctrl-Z in the piece without a line end is an old editor's junk after the
+    // text's end: the quiz's next append cuts it off. The line before it is shown.
+    const qsizetype shownEnd = m_piece.indexOf(textfile::ctrlZ);
+    const QByteArray shown = shownEnd < 0 ? m_piece : m_piece.first(shownEnd);
+    if (!shown.isEmpty()) {
+        m_records.append(results::parseResultLine(textfile::decodeWhole(shown), m_settings));
+        m_pieceShown = true;
+    }
+
+    if (!reread && lines == 0 && m_piece == oldPiece && m_pieceLong == oldLong && m_ctrlZLine == ctrlZBefore
+        && m_pieceShown == !shownBefore.isEmpty())
+        return Update{before, false};
+    return Update{kept, reread || m_records.size() != before || lines > 0 || !shownBefore.isEmpty()};
 }

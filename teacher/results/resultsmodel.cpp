@@ -1,5 +1,6 @@
 #include "teacher/results/resultsmodel.h"
 
+#include "platform/displaytext.h"
 #include "platform/files.h"
 #include "platform/plaintext.h"
 
@@ -31,11 +32,12 @@ void ResultsModel::setFile(const QString &path, const regional::RegionalSettings
     m_log = ResultsLog(path, settings);
     m_answers = AnswersLog();
     m_settings = settings;
+    m_grids = lessongrids::Grids(path.isEmpty() ? QString() : QFileInfo(path).path());
     if (!path.isEmpty()) {
         m_log.refresh();
         const QString found = answersPath.isEmpty() ? QString() : files::findFile(answersPath);
         if (!found.isEmpty() && QFileInfo(found).size() >= readBehindFrom) {
-            startReading(answersPath);
+            startReading(AnswersLog(answersPath));
         }
         else {
             m_answers = AnswersLog(answersPath);
@@ -48,19 +50,20 @@ void ResultsModel::setFile(const QString &path, const regional::RegionalSettings
 
 // The answers file read on another thread, its progress told; the rows join its records when it
 // is read. A reading given up (another file chosen, the model gone) stops at its next block.
-void ResultsModel::startReading(const QString &answersPath)
+// `log` goes on from where it stopped (a copy of the model's own log) or starts afresh.
+void ResultsModel::startReading(AnswersLog log)
 {
     m_readingBehind = true;
     m_reading.setFuture(QtConcurrent::run(
-        [](QPromise<AnswersLog> &promise, AnswersLog log) {
+        [](QPromise<Read> &promise, AnswersLog log) {
             promise.setProgressRange(0, 100);
-            log.refresh([&promise](qint64 done, qint64 total) {
-                promise.setProgressValue(total > 0 ? int(done * 100 / total) : 100);
+            const AnswersLog::Update update = log.refresh([&promise](qint64 done, qint64 total) {
+                promise.setProgressValue(total > 0 ? int(std::min<qint64>(100, done * 100 / total)) : 100);
                 return !promise.isCanceled();
             });
-            promise.addResult(std::move(log));
+            promise.addResult(Read{std::move(log), update});
         },
-        AnswersLog(answersPath)));
+        std::move(log)));
 }
 
 void ResultsModel::stopReading()
@@ -88,8 +91,17 @@ void ResultsModel::takeRead()
         return;
     m_readingBehind = false;
     if (m_reading.future().resultCount() > 0) {
-        m_answers = m_reading.future().takeResult();
-        rejoin(false);
+        Read read = m_reading.future().takeResult();
+        // A file read anew (replaced meanwhile) shows anew; one that only grew joins what it added.
+        if (!read.update.changed || read.update.kept == m_recordCount) {
+            m_answers = std::move(read.log);
+            rejoin(false);
+        } else {
+            beginResetModel();
+            m_answers = std::move(read.log);
+            rejoin(true);
+            endResetModel();
+        }
     }
     else if (rowCount() > 0)
         emit dataChanged(index(0, LessonColumn), index(rowCount() - 1, LessonColumn));
@@ -104,12 +116,45 @@ void ResultsModel::rejoin(bool reset)
     if (reset) {
         m_join = answersjoin::Joiner();
         m_unfinishedLines.clear();
+        m_typedLines.clear();
+        m_lineKeys.clear();
+        m_unfinishedKeys.clear();
+        m_keyOf.clear();
     }
+    m_spellingsDirty = true;
+    const qsizetype joinedBefore = m_join.lineRecord().size();
     m_join.addLines(m_log.records());
     const QList<int> paired = m_join.addRecords(m_answers.records());
     m_recordCount = int(m_answers.records().size());
-    for (qsizetype i = m_unfinishedLines.size(); i < m_join.unfinished().size(); ++i)
+    for (qsizetype i = m_unfinishedLines.size(); i < m_join.unfinished().size(); ++i) {
         m_unfinishedLines.append(answersjoin::asLine(m_answers.records().at(m_join.unfinished().at(i)), m_settings));
+        m_unfinishedKeys.append(keyOf(m_unfinishedLines.last()));
+    }
+    // The lines new since the last join, and those whose record came now: the name as typed,
+    // where their record has it.
+    auto takeName = [this](qsizetype line) {
+        const int r = m_join.lineRecord().at(line);
+        const answers::Record *record = r < 0 ? nullptr : &m_answers.records().at(r);
+        const results::ResultRecord *shown = &m_log.records().at(line);
+        // A record of an older quiz has no "typed": its name is the name as typed, which joined
+        // the line through the line's conversion.
+        if (record && record->shownName() != shown->name) {
+            results::ResultRecord typed = *shown;
+            typed.name = record->shownName();
+            shown = &*m_typedLines.insert(int(line), typed);
+        }
+        const QString key = keyOf(*shown);
+        if (line < m_lineKeys.size())
+            m_lineKeys[line] = key;
+        else
+            m_lineKeys.append(key);
+    };
+    for (int line : paired) {
+        if (line < joinedBefore)
+            takeName(line);
+    }
+    for (qsizetype line = joinedBefore; line < m_log.records().size(); ++line)
+        takeName(line);
     const int lines = int(m_log.records().size());
     const int unfinished = int(m_unfinishedLines.size());
     if (reset) {
@@ -150,10 +195,25 @@ bool ResultsModel::onlyAppended(const ResultsLog::Update &lines, const AnswersLo
     return !records.changed || records.kept == m_recordCount;
 }
 
+QString ResultsModel::keyOf(const results::ResultRecord &line)
+{
+    if (!line.ok)
+        return {};
+    auto found = m_keyOf.constFind(line.name);
+    if (found == m_keyOf.cend())
+        found = m_keyOf.insert(line.name, pupils::pupilKey(line.name));
+    return found.value();
+}
+
 bool ResultsModel::refresh()
 {
     if (m_log.path().isEmpty())
         return false;
+    m_grids.forget();
+    // A large read of the answers file (one put in place of the old, a burst of records) goes
+    // behind the table, so the window never waits for it.
+    if (!readingAnswers() && m_answers.bytesToRead() >= readBehindFrom)
+        startReading(m_answers);
     // The logs change their records at once; the rows are told afterwards, from the counts kept.
     const ResultsLog::Update lines = m_log.refresh();
     const AnswersLog::Update records = readingAnswers() ? AnswersLog::Update{m_recordCount, false} : m_answers.refresh();
@@ -171,7 +231,58 @@ bool ResultsModel::refresh()
 
 const results::ResultRecord &ResultsModel::record(int row) const
 {
-    return row < m_lines ? m_log.records().at(row) : m_unfinishedLines.at(row - m_lines);
+    if (row >= m_lines)
+        return m_unfinishedLines.at(row - m_lines);
+    if (!m_typedLines.isEmpty()) {
+        if (const auto typed = m_typedLines.constFind(row); typed != m_typedLines.cend())
+            return typed.value();
+    }
+    return m_log.records().at(row);
+}
+
+QString ResultsModel::pupilKey(int row) const
+{
+    if (row < m_lines)
+        return m_lineKeys.value(row);
+    return m_unfinishedKeys.value(row - m_lines);
+}
+
+const pupils::Spellings &ResultsModel::spellings() const
+{
+    if (m_spellingsDirty) {
+        m_spellings.clear();
+        for (int row = 0; row < rowCount(); ++row) {
+            if (record(row).ok)
+                m_spellings.add(record(row).name);
+        }
+        m_spellingsDirty = false;
+    }
+    return m_spellings;
+}
+
+QString ResultsModel::shownPupil(const QString &name) const
+{
+    const QString shown = spellings().shownFor(name);
+    return shown.isEmpty() ? name : shown;
+}
+
+QList<questionstats::TaskFigures> ResultsModel::taskFigures(const QList<const answers::Record *> &records) const
+{
+    return questionstats::taskFigures(records, [this](const QString &folder) { return m_grids.grid(folder); });
+}
+
+QString ResultsModel::ctrlZWarning() const
+{
+    const int line = ctrlZLine();
+    if (line == 0)
+        return {};
+    return QStringLiteral("В строке %1 файла %2 стоит знак конца текста (Ctrl-Z). Здесь показаны все строки, но "
+                          "программы, которые читают файл как текст, видят его только до строки %1: строки с %1-й "
+                          "по %3-ю (%4) для них скрыты. Знак можно удалить из файла в текстовом редакторе.")
+        .arg(line)
+        .arg(QString::fromUtf16(results::fileName))
+        .arg(m_lines)
+        .arg(m_lines - line + 1);
 }
 
 const answers::Record *ResultsModel::answers(int row) const
@@ -221,19 +332,19 @@ QString ResultsModel::cellText(int row, int column) const
     const results::ResultRecord &r = record(row);
     if (column == LessonColumn) {
         const QString name = lesson(row);
-        return !name.isEmpty() ? plaintext::visible(name) : readingAnswers() ? QStringLiteral("…") : QStringLiteral("—");
+        return !name.isEmpty() ? plaintext::visible(displaytext::cut(name)) : readingAnswers() ? QStringLiteral("…") : QStringLiteral("—");
     }
     if (!r.ok) {
         if (column == DateColumn)
             return QStringLiteral("строка %1").arg(ResultsLog::lineNumber(row));
         if (column == PupilColumn)
-            return QStringLiteral("не разобрана: ") + plaintext::visible(r.line);
+            return QStringLiteral("не разобрана: ") + plaintext::visible(displaytext::cut(r.line));
         return {};
     }
     switch (column) {
-    case DateColumn: return r.date.isValid() ? r.date.toString(QStringLiteral("dd.MM.yyyy")) : r.dateText;
+    case DateColumn: return r.date.isValid() ? r.date.toString(QStringLiteral("dd.MM.yyyy")) : plaintext::visible(displaytext::cut(r.dateText));
     case TimeColumn: return r.time.toString(QStringLiteral("HH:mm:ss"));
-    case PupilColumn: return plaintext::visible(r.name);
+    case PupilColumn: return plaintext::visible(displaytext::cut(r.name));
     case ScoreColumn: return QString::number(r.score);
     default: return {};
     }
@@ -287,6 +398,7 @@ void ResultsFilter::setCriteria(Criteria criteria)
     if (criteria == m_criteria)
         return;
     m_criteria = std::move(criteria);
+    m_pupilKey = pupils::pupilKey(m_criteria.pupil);
     invalidate();
 }
 
@@ -332,7 +444,9 @@ bool ResultsFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
     if (!c.lesson.isEmpty() && m_source->lesson(sourceRow) != c.lesson)
         return false;
     const results::ResultRecord &r = m_source->record(sourceRow);
-    if (!c.pupil.isEmpty() && !(r.ok ? r.name : r.line).contains(c.pupil, Qt::CaseInsensitive))
+    // Every spelling of the pupil named, and the names that hold the text typed.
+    if (!c.pupil.isEmpty() && !(r.ok ? m_source->pupilKey(sourceRow) == m_pupilKey || r.name.contains(c.pupil, Qt::CaseInsensitive)
+                                     : r.line.contains(c.pupil, Qt::CaseInsensitive)))
         return false;
     if (!r.date.isValid())
         return true;

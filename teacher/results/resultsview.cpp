@@ -2,12 +2,14 @@
 
 #include "lessonbase/answerrecord.h"
 #include "lessonbase/resultline.h"
+#include "platform/displaytext.h"
 #include "platform/files.h"
 #include "platform/plaintext.h"
 #include "platform/plural.h"
 #include "teacher/results/questionsview.h"
 #include "teacher/results/resultscharts.h"
 #include "teacher/results/resultsmodel.h"
+#include "teacher/results/pupils.h"
 #include "teacher/results/summary.h"
 
 #include <QCheckBox>
@@ -21,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSet>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -48,13 +49,26 @@ ResultsView::ResultsView(QWidget *parent)
     , m_status(new QLabel(this))
     , m_saved(new QLabel(this))
     , m_openFolder(new QPushButton(QStringLiteral("Открыть папку"), this))
+    , m_warning(new QLabel(this))
     , m_watcher(new QFileSystemWatcher(this))
     , m_poll(new QTimer(this))
+    , m_again(new QTimer(this))
 {
     m_table->setAccessibleName(QStringLiteral("Результаты учеников"));
     setUpTable();
+    // A line number and counts, never taken for rich text.
+    m_warning->setTextFormat(Qt::PlainText);
+    m_warning->setWordWrap(true);
+    m_warning->setStyleSheet(QStringLiteral("color: #b00000"));
+    m_warning->setAccessibleName(QStringLiteral("Предупреждение о файле результатов"));
+    m_warning->hide();
+    auto *tableColumn = new QWidget(this);
+    auto *tableLayout = new QVBoxLayout(tableColumn);
+    tableLayout->setContentsMargins(0, 0, 0, 0);
+    tableLayout->addWidget(m_table, 1);
+    tableLayout->addWidget(m_warning);
     auto *split = new QSplitter(Qt::Horizontal, this);
-    split->addWidget(m_table);
+    split->addWidget(tableColumn);
     split->addWidget(m_charts);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
@@ -95,6 +109,9 @@ ResultsView::ResultsView(QWidget *parent)
         refresh();
     });
     m_poll->setInterval(pollMs);
+    m_again->setSingleShot(true);
+    m_again->setInterval(50);
+    connect(m_again, &QTimer::timeout, this, &ResultsView::refresh);
 }
 
 // The filters above the table: the pupil (typed or picked), the date range, the lesson, and
@@ -193,12 +210,20 @@ void ResultsView::setBase(const QString &baseDir, const regional::RegionalSettin
     m_baseDir = baseDir;
     m_path = results::filePath(baseDir);
     m_answersPath = answers::filePath(baseDir);
+    m_last = identities();
     m_model->setFile(m_path, settings, m_answersPath);
     watch();
+    if (identities() != m_last)
+        m_again->start();
     m_poll->start();
     updateNames();
     updateLessons();
     updateAfterChange();
+}
+
+QList<FileIdentity> ResultsView::identities() const
+{
+    return {FileIdentity::of(files::findFile(m_path)), FileIdentity::of(files::findFile(m_answersPath))};
 }
 
 void ResultsView::watch()
@@ -207,8 +232,6 @@ void ResultsView::watch()
         m_watcher->removePaths(m_watcher->files());
     if (!m_watcher->directories().isEmpty())
         m_watcher->removePaths(m_watcher->directories());
-    m_lastSize.clear();
-    m_lastModified.clear();
     if (m_baseDir.isEmpty())
         return;
     m_watcher->addPath(m_baseDir);
@@ -216,35 +239,30 @@ void ResultsView::watch()
         const QString found = files::findFile(path);
         if (!found.isEmpty())
             m_watcher->addPath(found);
-        const QFileInfo info(found);
-        m_lastSize.append(found.isEmpty() ? -1 : info.size());
-        m_lastModified.append(found.isEmpty() ? QDateTime() : info.lastModified());
     }
 }
 
-// A share that sends no change notices still shows a new line: the sizes (or times) are looked at.
+// A share that sends no change notices still shows a new line: the files' identities (inode,
+// size, time of change) are compared with those they had before the last reading.
 void ResultsView::poll()
 {
-    const QStringList paths{m_path, m_answersPath};
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const QString found = files::findFile(paths.at(i));
-        const QFileInfo info(found);
-        const qint64 size = found.isEmpty() ? -1 : info.size();
-        const QDateTime modified = found.isEmpty() ? QDateTime() : info.lastModified();
-        if (size != m_lastSize.value(i, -2) || modified != m_lastModified.value(i)) {
-            refresh();
-            return;
-        }
-    }
+    if (identities() != m_last)
+        refresh();
 }
 
 void ResultsView::refresh()
 {
     if (m_path.isEmpty())
         return;
+    // The identities are taken before the reading: a file replaced or written while it is read
+    // differs from them afterwards, and is read again at once.
+    const QList<FileIdentity> before = identities();
     const bool changed = m_model->refresh();
+    m_last = before;
     // A file made, replaced or renamed needs watching afresh.
     watch();
+    if (identities() != before)
+        m_again->start();
     if (changed) {
         updateNames();
         updateLessons();
@@ -283,25 +301,23 @@ void ResultsView::setShowUnfinished(bool show)
 
 void ResultsView::applyFilter()
 {
-    m_filter->setCriteria({m_pupil->currentText(), m_fromOn->isChecked() ? m_from->date() : QDate(),
+    // A pupil picked from the list stands for the name behind its shown text.
+    const int picked = m_pupil->findText(m_pupil->currentText(), Qt::MatchExactly);
+    const QString pupil = picked >= 0 ? m_pupil->itemData(picked).toString() : m_pupil->currentText();
+    m_filter->setCriteria({pupil, m_fromOn->isChecked() ? m_from->date() : QDate(),
                            m_toOn->isChecked() ? m_to->date() : QDate(), m_lesson->currentData().toString(), m_unfinished->isChecked()});
     updateAfterChange();
 }
 
+// Each pupil once, under the spelling used most ("Петя", "петя " and "Пётя" are one pupil).
 void ResultsView::updateNames()
 {
-    QSet<QString> names;
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        if (m_model->record(row).ok)
-            names.insert(m_model->record(row).name);
-    }
-    QStringList sorted(names.begin(), names.end());
-    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return a.localeAwareCompare(b) < 0; });
+    const QStringList names = m_model->spellings().shownNames();
     const QString typed = m_pupil->currentText();
     const QSignalBlocker block(m_pupil);
     m_pupil->clear();
-    for (const QString &name : sorted)
-        m_pupil->addItem(plaintext::visible(name));
+    for (const QString &name : names)
+        m_pupil->addItem(plaintext::visible(displaytext::cut(name)), name);
     m_pupil->setEditText(typed);
 }
 
@@ -316,7 +332,7 @@ void ResultsView::updateLessons()
     m_lesson->clear();
     m_lesson->addItem(QStringLiteral("Все занятия"), QString());
     for (const QString &lesson : lessons)
-        m_lesson->addItem(plaintext::visible(lesson), lesson);
+        m_lesson->addItem(plaintext::visible(displaytext::cut(lesson)), lesson);
     m_lesson->setCurrentIndex(std::max(0, m_lesson->findData(chosen)));
 }
 
@@ -363,6 +379,9 @@ void ResultsView::updateStatus()
     if (files::findFile(m_path).isEmpty())
         text = QStringLiteral("Файла rezultat.txt пока нет: он появится, когда ученик закончит упражнение.");
     m_status->setText(text);
+    const QString warning = m_model->ctrlZWarning();
+    m_warning->setText(warning);
+    m_warning->setVisible(!warning.isEmpty());
 }
 
 // The answers records of the rows shown when one lesson is chosen; none otherwise.
@@ -380,31 +399,34 @@ QList<const answers::Record *> ResultsView::lessonRecords() const
 
 QList<questionstats::TaskFigures> ResultsView::questionFigures() const
 {
-    return questionstats::taskFigures(lessonRecords());
+    return m_model->taskFigures(lessonRecords());
 }
 
 void ResultsView::updateQuestions()
 {
     const QList<const answers::Record *> records = lessonRecords();
-    m_questions->showFigures(m_filter->lesson(), int(records.size()), questionstats::taskFigures(records));
+    m_questions->showFigures(m_filter->lesson(), int(records.size()), m_model->taskFigures(records));
 }
 
-// The chart follows the selected line's pupil, else the pupil the filter names; every spelling of
-// the pupil's name is one pupil.
+// The chart follows the selected line's pupil, else the pupil the filter names (any spelling of
+// that pupil); it is titled with the pupil's spelling used most.
 void ResultsView::updatePupilChart()
 {
     QString name;
     const QModelIndexList selected = m_table->selectionModel()->selectedRows();
     if (!selected.isEmpty() && m_filter->record(selected.first().row()).ok)
-        name = m_filter->record(selected.first().row()).name;
-    else if (m_pupil->findText(m_pupil->currentText(), Qt::MatchFixedString) >= 0)
-        name = m_pupil->itemText(m_pupil->findText(m_pupil->currentText(), Qt::MatchFixedString));
+        name = m_model->shownPupil(m_filter->record(selected.first().row()).name);
+    else if (const int picked = m_pupil->findText(m_pupil->currentText(), Qt::MatchExactly); picked >= 0)
+        name = m_pupil->itemData(picked).toString();
+    else
+        name = m_model->spellings().shownFor(m_pupil->currentText());
+    // The pupil's lines under the one spelling, as the chart counts them.
     const QString key = name.isEmpty() ? QString() : pupils::pupilKey(name);
     QList<results::ResultRecord> lines;
     QStringList lessons;
     for (int row = 0; !key.isEmpty() && row < m_model->lineCount(); ++row) {
         const results::ResultRecord &r = m_model->record(row);
-        if (r.ok && pupils::pupilKey(r.name) == key) {
+        if (r.ok && m_model->pupilKey(row) == key) {
             lines.append(r);
             lines.last().name = name;
             lessons.append(m_model->lesson(row));

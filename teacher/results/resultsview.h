@@ -1,13 +1,15 @@
 // The Results page: "rezultat.txt" as a sortable table filtered by pupil, date range and lesson
 // (the lesson from "otvety.jsonl"), the two charts beside it, the page "По вопросам" for one
-// lesson, and both files followed while the page is open (change notices, and their sizes polled
-// for shares that send none). What is shown leaves the page through the page's own actions
+// lesson, and both files followed while the page is open (change notices, and the files'
+// identities polled for shares that send none; a file changed while it was being read is read
+// again). What is shown leaves the page through the page's own actions
 // (fileActions): as CSV, as the class report in PDF or printed, as one pupil's report or every
 // pupil's; the line under the table then names the file saved, with a button to its folder.
 #pragma once
 
 #include "lessonbase/answerrecord.h"
 #include "lessonbase/regional.h"
+#include "platform/fileidentity.h"
 #include "teacher/results/pupils.h"
 #include "teacher/results/questionstats.h"
 #include "teacher/results/reports.h"
@@ -99,6 +101,8 @@ public:
     QLabel *status() const { return m_status; }
     QLabel *savedLabel() const { return m_saved; }
     QPushButton *openFolderButton() const { return m_openFolder; }
+    // Under the table: what the results file holds that hides lines from other readers (a Ctrl-Z).
+    QLabel *warning() const { return m_warning; }
     QString resultsPath() const { return m_path; }
 
 signals:
@@ -121,6 +125,7 @@ private:
     void openSavedFolder();
     void watch();
     void poll();
+    QList<FileIdentity> identities() const;
 
     ResultsModel *m_model;
     ResultsFilter *m_filter;
@@ -139,12 +144,14 @@ private:
     QLabel *m_saved;
     QPushButton *m_openFolder;
     QString m_savedPath;
+    QLabel *m_warning;
     QFileSystemWatcher *m_watcher;
     QTimer *m_poll;
+    QTimer *m_again; // a file changed while it was read: read once more
     QString m_baseDir;
     QString m_path;
     QString m_answersPath;
-    // The two files' sizes and times when last looked at, for the poll.
-    QList<qint64> m_lastSize;
-    QList<QDateTime> m_lastModified;
+    // The two files as they were just before they were last read, for the poll: whatever
+    // changed from then on is read by the next refresh.
+    QList<FileIdentity> m_last;
 };

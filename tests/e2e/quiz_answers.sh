@@ -160,19 +160,20 @@ sleep 0.8
 e2e_shot teacher-results
 e2e_teacher_export_csv "$E2E_TMP/out.csv"
 csv=$(tr -d '\r' <"$E2E_TMP/out.csv")
-# The exercise's row names its lesson.
-grep -q ";$line_time;$pupil;$SCORE;$lesson\$" <<<"$csv" || e2e_fail "the row lacks its lesson: $csv"
+# The exercise's row names its lesson (and says it was finished).
+grep -q ";$line_time;$pupil;$SCORE;$lesson;да\$" <<<"$csv" || e2e_fail "the row lacks its lesson: $csv"
 # Its questions: task, answer, times asked, right at the first choice, wrong choices on average,
-# hints, median time to the right choice, the answer chosen instead, sounds that did not play.
+# hints, median time to the right choice, the answer chosen instead, sounds that did not play;
+# the figures as plain numbers (the share in per cent, the time in seconds; none: empty).
 question_row() { # question_row Q PATTERN-AFTER-THE-ANSWER
   local task=${tasks[$1 - 1]}
   grep -Eq "^$task;${words[task - 1]};1;$2\$" <<<"$csv" || e2e_fail "question $1 (task $task) is not «$2»: $csv"
 }
 silent() { [ "${tasks[$1 - 1]}" -lt 10 ] && [ "$(jq -r ".questions[$(($1 - 1))].sound" <<<"$RECORD")" = played ] && echo 0 || echo 1; }
-question_row 1 "0 %;1([,.]0)?;0;[0-9]+[,.][0-9] с;ячейка $wrong_cell;$(silent 1)"
-question_row 2 "100 %;0([,.]0)?;1;[0-9]+[,.][0-9] с;;$(silent 2)"
-question_row 3 "100 %;0([,.]0)?;0;[0-9]+[,.][0-9] с;;$(silent 3)"
-question_row 4 "0 %;0([,.]0)?;0;—;;$(silent 4)"
+question_row 1 "0([,.]0)?;1([,.]00?)?;0;[0-9]+([,.][0-9]+)?;ячейка $wrong_cell;$(silent 1)"
+question_row 2 "100([,.]0)?;0([,.]00?)?;1;[0-9]+([,.][0-9]+)?;;$(silent 2)"
+question_row 3 "100([,.]0)?;0([,.]00?)?;0;[0-9]+([,.][0-9]+)?;;$(silent 3)"
+question_row 4 "0([,.]0)?;0([,.]00?)?;0;;;$(silent 4)"
 e2e_focus "$twin"
 xdotool key ctrl+q
 e2e_wait_exit "$TEACHER_PID" 10

@@ -1,5 +1,5 @@
 // The answers record: written as one JSON line and read back the same (Cyrillic texts, times
-// with their UTC offsets, every sound state), lines that are no record of ours, and the append
+// with their UTC offsets, every sound state, the name as typed beside the line's), lines that are no record of ours, and the append
 // on real files, which never glues a record onto a last line without its line end.
 #include "lessonbase/answerrecord.h"
 #include "platform/ioerror.h"
@@ -87,6 +87,11 @@ void TestAnswerRecord::roundTrip_data()
     unfinished.finished = false;
     unfinished.questions.clear();
     QTest::newRow("unfinished, no question yet") << unfinished << QStringLiteral("2004-03-05T09:05:00+05:00");
+    // The name as the result line holds it joins the line; the name as typed stands beside it.
+    answers::Record typed = sample(QTimeZone::utc());
+    typed.name = QStringLiteral("Zo? ?лия");
+    typed.typed = QStringLiteral("Zoë Әлия");
+    QTest::newRow("a name in another alphabet, also as typed") << typed << QStringLiteral("2004-03-05T09:05:00Z");
 }
 
 void TestAnswerRecord::roundTrip()
@@ -106,6 +111,8 @@ void TestAnswerRecord::roundTrip()
     QCOMPARE(back->date, record.date);
     QCOMPARE(back->time, record.time);
     QCOMPARE(back->name, record.name);
+    QCOMPARE(back->typed, record.typed);
+    QCOMPARE(line.contains("\"typed\":"), !record.typed.isEmpty()); // only where it differs; older records lack it
     QCOMPARE(back->score, record.score);
     QCOMPARE(back->lessonEntry, record.lessonEntry);
     QCOMPARE(back->lessonFolder, record.lessonFolder);

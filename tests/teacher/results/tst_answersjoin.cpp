@@ -23,6 +23,8 @@ private slots:
     void join();
     void questionFigures_data();
     void questionFigures();
+    void confusionsNamedByTheLesson_data();
+    void confusionsNamedByTheLesson();
     void skipsWhatIsNotARecord_data();
     void skipsWhatIsNotARecord();
     void followsTheFile();
@@ -163,6 +165,64 @@ void TestAnswers::questionFigures()
     const QList<questionstats::TaskFigures> figures = questionstats::taskFigures({&a, &b, &c});
     QCOMPARE(figures.size(), 4);
     QCOMPARE(questionstats::rowTexts(figures.at(place)), row);
+}
+
+// The wrong cell chosen most is named by the text the lesson's grid had in it, read from the
+// lesson folder the records name, also when that cell's task was never asked; "ячейка N" only for
+// a cell that showed nothing or a lesson that is gone. The grid is read once per refresh of the
+// page: a task file changed meanwhile shows from the next refresh on.
+void TestAnswers::confusionsNamedByTheLesson_data()
+{
+    QTest::addColumn<QString>("folder"); // as the records name it
+    QTest::addColumn<QString>("wrongCell");
+    QTest::addColumn<QString>("confused");
+
+    QTest::newRow("a task never asked") << QStringLiteral("Уроки/Звуки") << QStringLiteral("7") << QStringLiteral("путают с «кот7»");
+    QTest::newRow("a task also asked") << QStringLiteral("Уроки/Звуки") << QStringLiteral("2") << QStringLiteral("путают с «кот2»");
+    QTest::newRow("folder named in another letter case, with backslashes")
+        << QStringLiteral("уроки\\ЗВУКИ") << QStringLiteral("7") << QStringLiteral("путают с «кот7»");
+    QTest::newRow("a cell past the lesson's tasks shows nothing") << QStringLiteral("Уроки/Звуки") << QStringLiteral("30") << QStringLiteral("ячейка 30");
+    QTest::newRow("the lesson gone: the asked task's answer") << QStringLiteral("Уроки/Нет") << QStringLiteral("2") << QStringLiteral("путают с «слово2»");
+    QTest::newRow("the lesson gone, the task never asked") << QStringLiteral("Уроки/Нет") << QStringLiteral("7") << QStringLiteral("ячейка 7");
+    QTest::newRow("a folder outside the base folder is not read")
+        << QStringLiteral("../outside") << QStringLiteral("7") << QStringLiteral("ячейка 7");
+}
+
+void TestAnswers::confusionsNamedByTheLesson()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, wrongCell);
+    QFETCH(QString, confused);
+    QTemporaryDir root;
+    const QString base = QDir(root.path()).filePath(QStringLiteral("base"));
+    for (int n = 1; n <= 10; ++n) {
+        fixture::writeLines(QDir(base).filePath(QStringLiteral("Уроки/Звуки/%1.txt").arg(n)), {QStringLiteral("вопрос"), QStringLiteral("кот%1").arg(n)});
+        fixture::writeLines(QDir(root.path()).filePath(QStringLiteral("outside/%1.txt").arg(n)), {QStringLiteral("чужое%1").arg(n)});
+    }
+    fixture::writeLines(results::filePath(base), {QStringLiteral("05.03.2004,9:07:03,Аня-20  баллов.")});
+    answers::Record r = fixture::record("05.03.2004", "9:07:03", "Аня", 20);
+    r.lessonFolder = folder;
+    r.questions = {fixture::question(1, "слово1", {wrongCell + QStringLiteral("-900"), wrongCell + QStringLiteral("-950"), "1+2000"}),
+                   fixture::question(2, "слово2", {"2+1000"})};
+    fixture::writeBytes(answers::filePath(base), fixture::jsonLines({r}));
+
+    ResultsModel model;
+    model.setFile(results::filePath(base), {}, answers::filePath(base));
+    QVERIFY(model.answers(0));
+    const QList<const answers::Record *> records{model.answers(0)};
+    auto confusionOfTask1 = [&] {
+        const QList<questionstats::TaskFigures> figures = model.taskFigures(records);
+        const auto task = std::find_if(figures.begin(), figures.end(), [](const auto &f) { return f.taskNo == 1; });
+        return task == figures.end() ? QString() : questionstats::confusedText(*task);
+    };
+    QCOMPARE(confusionOfTask1(), confused);
+
+    if (!confused.contains(QStringLiteral("кот7")))
+        return;
+    fixture::writeLines(QDir(base).filePath(QStringLiteral("Уроки/Звуки/7.txt")), {QStringLiteral("вопрос"), QStringLiteral("кит")});
+    QCOMPARE(confusionOfTask1(), confused); // read once: the same until the page reads its files again
+    model.refresh();
+    QCOMPARE(confusionOfTask1(), QStringLiteral("путают с «кит»"));
 }
 
 void TestAnswers::skipsWhatIsNotARecord_data()

@@ -1,7 +1,8 @@
 // The results file followed as it grows: lines read through the quiz's own reading rules (CR LF,
 // a Ctrl-Z ending the text), a broken line kept in its place, only the new part read after an
 // append by the quiz's own append code (also after a Ctrl-Z tail), an unfinished last line
-// replaced once it is whole, a file written anew read anew, and no interference with a writer.
+// replaced once it is whole, a file written anew read anew, no interference with a writer, and a
+// file read as it grows giving what the whole file gives.
 #include "basefixture.h"
 #include "lessonbase/resultline.h"
 #include "platform/sharedfile.h"
@@ -18,6 +19,8 @@ private slots:
     void unfinishedLineIsReplaced();
     void fileWrittenAnewIsReadAnew();
     void readingBesideAWriter();
+    void grownReadsAsWhole_data();
+    void grownReadsAsWhole();
 
 private:
     QString m_path;
@@ -135,6 +138,46 @@ void TestResultsLog::readingBesideAWriter()
     results::appendResultLine(m_path, QStringLiteral("05.03.2004,9:07:03,Вика-20  баллов."));
     log.refresh();
     QCOMPARE(log.records().size(), 3);
+}
+
+// A file read as it grows, cut anywhere (in a CR LF, in a line, after a Ctrl-Z), gives the lines
+// the whole file gives: an LF that starts a line stays the line's, a long line keeps the same
+// start, a Ctrl-Z line is found as the same line.
+void TestResultsLog::grownReadsAsWhole_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray ann = textfile::encode(QStringLiteral("05.03.2004,9:07:03,Аня-20  баллов."));
+    QTest::newRow("a line starting with an LF after a CR LF") << ann + "\r\n\n\n" + ann + "\r\n" + ann + "\r\n";
+    QTest::newRow("CRs alone, CR LF, LFs alone") << "a\r\rb\r\n\nc\n\r\n\r" + ann;
+    QTest::newRow("a Ctrl-Z inside a line") << ann + "\r\n" + QByteArray(300, 'x') + "\x1a" + QByteArray(200, 'y') + "\r\n" + ann + "\r\n";
+    QTest::newRow("a line longer than any the quiz writes")
+        << ann + "\r\n" + QByteArray(3 * ResultsLog::maxLineBytes, 'z') + "\r\n" + ann;
+}
+
+void TestResultsLog::grownReadsAsWhole()
+{
+    QFETCH(QByteArray, bytes);
+    init();
+    fixture::writeBytes(m_path, bytes);
+    ResultsLog whole(m_path);
+    whole.refresh();
+    QStringList want;
+    for (const results::ResultRecord &r : whole.records())
+        want.append(r.line);
+    for (const results::ResultRecord &r : whole.records())
+        QVERIFY(r.line.size() <= ResultsLog::maxLineBytes);
+    for (qsizetype cut = 1; cut < bytes.size(); cut += std::max<qsizetype>(1, bytes.size() / 97)) {
+        fixture::writeBytes(m_path, bytes.first(cut));
+        ResultsLog grown(m_path);
+        grown.refresh();
+        appendBytes(m_path, bytes.sliced(cut));
+        grown.refresh();
+        QStringList got;
+        for (const results::ResultRecord &r : grown.records())
+            got.append(r.line);
+        QCOMPARE(got, want);
+        QCOMPARE(grown.ctrlZLine(), whole.ctrlZLine());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestResultsLog)
