@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,41 +69,6 @@ QStringList splitText(const QString &text)
     return lines;
 }
 
-QByteArray readBytes(const QString &path)
-{
-    const QString found = files::findFile(path);
-    if (found.isEmpty())
-        throw InOutError(InOutError::FileNotFound);
-
-    const int fd = ::open(files::nativePath(found).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw InOutError::fromErrno(errno);
-
-    // Read straight into a buffer of the file's size; a file that grows meanwhile is read on.
-    struct stat st;
-    const qint64 expected = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : 0;
-    QByteArray bytes(qsizetype(expected) + 1, Qt::Uninitialized);
-    qsizetype done = 0;
-    for (;;) {
-        if (done == bytes.size())
-            bytes.resize(bytes.size() * 2 + 65536);
-        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int err = errno;
-            ::close(fd);
-            throw InOutError::fromErrno(err);
-        }
-        done += n;
-    }
-    ::close(fd);
-    bytes.truncate(done);
-    return bytes;
-}
-
 Head readHead(const QString &path, qint64 cap)
 {
     const QString found = files::findFile(path);
@@ -144,6 +110,12 @@ Head readHead(const QString &path, qint64 cap)
     ::close(fd);
     head.bytes.truncate(done);
     return head;
+}
+
+QByteArray readBytes(const QString &path)
+{
+    // No cap: the room the file claims first, and a file that grows meanwhile is read on.
+    return readHead(path, std::numeric_limits<qint64>::max()).bytes;
 }
 
 QStringList readLines(const QString &path)
