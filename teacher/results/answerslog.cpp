@@ -2,7 +2,7 @@
 
 #include "platform/displaytext.h"
 #include "platform/files.h"
-#include "teacher/results/writtenanew.h"
+#include "teacher/results/followedfile.h"
 
 #include <QFile>
 
@@ -76,36 +76,32 @@ QByteArray bytesBefore(QFile &file, qint64 end)
 
 qint64 AnswersLog::bytesToRead() const
 {
-    const QString found = m_path.isEmpty() ? QString() : files::findFile(m_path);
-    QFile file(found);
-    if (found.isEmpty() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    const Reopened opened = reopen(file, m_path, m_identity, m_offset, m_tail);
+    if (!opened.open)
         return 0;
-    const FileIdentity identity = FileIdentity::ofOpen(file.handle());
-    if ((m_identity.exists && !identity.sameFile(m_identity)) || writtenAnew(file, m_offset, m_tail))
-        return identity.size;
-    const bool pieceKept = m_scanEnd > m_offset && identity.size >= m_scanEnd
-                           && !writtenAnew(file, m_scanEnd, m_pieceTail);
-    return identity.size - (pieceKept ? m_scanEnd : m_offset);
+    if (opened.writtenAnew)
+        return opened.size;
+    const bool pieceKept = m_scanEnd > m_offset && opened.size >= m_scanEnd && !writtenAnew(file, m_scanEnd, m_pieceTail);
+    return opened.size - (pieceKept ? m_scanEnd : m_offset);
 }
 
 AnswersLog::Update AnswersLog::refresh(const Progress &progress)
 {
     const qsizetype before = m_records.size();
     const int skippedBefore = m_skipped;
-    const QString found = m_path.isEmpty() ? QString() : files::findFile(m_path);
-    QFile file(found);
-    if (found.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    const Reopened opened = reopen(file, m_path, m_identity, m_offset, m_tail);
+    if (!opened.open) {
         const bool had = before > 0 || m_skipped > 0;
         clear();
         return Update{0, had};
     }
-
-    const FileIdentity identity = FileIdentity::ofOpen(file.handle());
-    const bool reread = (m_identity.exists && !identity.sameFile(m_identity)) || writtenAnew(file, m_offset, m_tail);
+    const bool reread = opened.writtenAnew;
     if (reread)
         clear();
-    m_identity = identity;
-    const qint64 size = identity.exists ? identity.size : file.size();
+    m_identity = opened.identity;
+    const qint64 size = opened.size;
 
     // A piece without its line end is not looked through again while it stays as it was.
     const bool pieceKept = m_scanEnd > m_offset && size >= m_scanEnd && !writtenAnew(file, m_scanEnd, m_pieceTail);

@@ -2,7 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/textfile.h"
-#include "teacher/results/writtenanew.h"
+#include "teacher/results/followedfile.h"
 
 #include <QFile>
 
@@ -62,19 +62,17 @@ void ResultsLog::addLines(const QByteArray &batch)
 ResultsLog::Update ResultsLog::refresh()
 {
     const qsizetype before = m_records.size();
-    const QString found = files::findFile(m_path);
-    QFile file(found);
-    if (found.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    const Reopened opened = reopen(file, m_path, m_identity, m_offset, m_tail);
+    if (!opened.open) {
         clear();
         return Update{0, before > 0};
     }
-
-    const FileIdentity identity = FileIdentity::ofOpen(file.handle());
-    const bool reread = (m_identity.exists && !identity.sameFile(m_identity)) || writtenAnew(file, m_offset, m_tail);
+    const bool reread = opened.writtenAnew;
     if (reread)
         clear();
-    m_identity = identity;
-    const qint64 size = identity.exists ? identity.size : file.size();
+    m_identity = opened.identity;
+    const qint64 size = opened.size;
 
     // A long piece without a line end is read on from where its reading stopped; a short one is
     // read again whole (it may be a line the quiz is still writing).
