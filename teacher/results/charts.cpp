@@ -52,6 +52,19 @@ QValueAxis *valueAxis(double low, double high, int maxTicks, const QString &titl
     return axis;
 }
 
+// A bar chart's axes: a bar under each label along the bottom, `y` up the left.
+QBarCategoryAxis *barAxes(QChart *chart, QBarSeries *series, const QStringList &labels, const QString &title, QValueAxis *y)
+{
+    auto *x = new QBarCategoryAxis;
+    x->append(labels);
+    x->setTitleText(title);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(x);
+    series->attachAxis(y);
+    return x;
+}
+
 } // namespace
 
 void fillPupil(QChart *chart, const QString &name, const QList<summary::LessonScores> &lessons)
@@ -154,15 +167,9 @@ void fillBands(QChart *chart, const QList<summary::Band> &bands, int exercises)
     series->append(set);
     series->setBarWidth(0.8);
     chart->addSeries(series);
-    auto *x = new QBarCategoryAxis;
-    x->append(labels);
+    QBarCategoryAxis *x = barAxes(chart, series, labels, QStringLiteral("Баллы"),
+                                  valueAxis(0, std::max(most, 1), 6, QStringLiteral("Упражнений")));
     x->setLabelsAngle(labels.size() > 8 ? -90 : 0);
-    x->setTitleText(QStringLiteral("Баллы"));
-    auto *y = valueAxis(0, std::max(most, 1), 6, QStringLiteral("Упражнений"));
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
 }
 
 // Bars in task order, so the same task stands in the same place whatever the figures.
@@ -184,14 +191,7 @@ void fillQuestions(QChart *chart, const QList<questionstats::TaskFigures> &figur
     auto *series = new QBarSeries;
     series->append(set);
     chart->addSeries(series);
-    auto *x = new QBarCategoryAxis;
-    x->append(labels);
-    x->setTitleText(QStringLiteral("Задание"));
-    auto *y = valueAxis(0, 100, 6, QStringLiteral("Верно сразу, %"));
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
+    barAxes(chart, series, labels, QStringLiteral("Задание"), valueAxis(0, 100, 6, QStringLiteral("Верно сразу, %")));
 }
 
 std::unique_ptr<QChart> paperChart()
