@@ -2,9 +2,6 @@
 
 #include "platform/displaytext.h"
 #include "platform/files.h"
-#include "platform/textfile.h"
-
-#include <QFileInfo>
 
 #include <exception>
 
@@ -41,15 +38,12 @@ std::shared_ptr<const Grid> readGrid(const QString &lessonDir)
     if (grid->count == 0)
         return nullptr;
     for (int n = 1; n <= grid->count; ++n) {
-        const QString file = files::findFile(lesson::taskFile(folder, n, QStringLiteral(".txt")));
-        if (file.isEmpty() || QFileInfo(file).size() > maxTaskFileBytes)
-            continue;
         try {
-            const QStringList lines = textfile::readLines(file);
+            const QStringList lines = lesson::readBoundedLines(lesson::taskFile(folder, n, QStringLiteral(".txt")));
             if (!lines.isEmpty())
                 grid->texts[n] = displaytext::cut(lines.last());
         } catch (const std::exception &) {
-            // An unreadable task leaves its cell's text unknown, as the checker reports it.
+            // A task too large or unreadable leaves its cell's text unknown, as the check reports it.
         }
     }
     return grid;

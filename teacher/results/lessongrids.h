@@ -1,8 +1,8 @@
 // The grids of the lessons the answers records name, read from the base folder as the quiz
 // showed them (each task file's last line, cut as a cell shows it), to name a wrong cell by its
 // text whether or not its task was asked. A record names its lesson folder itself, and anyone can
-// write a record: only a folder inside the base folder is read, each task file only up to a
-// size no lesson comes near, and each folder once until forget() (once per refresh of the page).
+// write a record: only a folder inside the base folder is read, each task file only within
+// lesson::largestTextFile, and each folder once until forget() (once per refresh of the page).
 #pragma once
 
 #include "lessonbase/lesson.h"
@@ -23,9 +23,6 @@ struct Grid
     // The text of `cell`; empty for a cell outside the grid or one that showed nothing.
     QString cellText(int cell) const;
 };
-
-// A task file larger than this is not a lesson's: its text is left unknown.
-inline constexpr qint64 maxTaskFileBytes = 64 << 10;
 
 class Grids
 {
