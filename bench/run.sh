@@ -29,6 +29,19 @@ velgo_start_display
 velgo_start_pulse
 cp -r "${VELGO_BENCH_SHIP:-build/ship}" "$work/ship"
 cd "$work/ship"
+# Every program measured here gets a home of its own: nothing is read from the user's settings,
+# and the teacher's program remembers its base folder there, not in the user's ~/.config.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
+  XDG_CACHE_HOME="$work/home/.cache"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+# The exercise's lesson (the first of the list) gets one colour per picture, task N red N*20, in
+# the sample's own format (400 x 300, 8 bits, RLE), so the bench tells from the screen which task
+# a question asks and answers it as a pupil would.
+first_lesson=$(head -n1 menu.txt | iconv -f cp1251 -t utf-8 | tr -d '\r')
+for picture in "$first_lesson"/*.bmp; do
+  n=$(basename "$picture" .bmp)
+  convert -size 400x300 "xc:rgb($((n * 20)),40,200)" -type palette -colors 256 -compress RLE "BMP3:$picture"
+done
 
 log() { echo "[bench $(date +%T)] $*" >&2; }
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -38,6 +51,19 @@ clk=$(getconf CLK_TCK)
 dpi=$(xprop -root RESOURCE_MANAGER 2>/dev/null | grep -o 'Xft.dpi:[[:space:]]*[0-9.]*' | awk '{print $NF}' || true)
 dpi=${dpi:-96}
 scaled() { awk -v v="$1" -v dpi="$dpi" 'BEGIN { x = v * dpi / 120; printf "%d\n", int(x + 0.5) }'; }
+# cell WINDOW STRIP_Y N: a click on grid cell N (from 1, five to a row) of the strip at STRIP_Y.
+cell() {
+  xdotool mousemove --window "$1" $(($(scaled $((1 + ($3 - 1) % 5 * 151))) + 40)) $(($2 + $(scaled $((1 + ($3 - 1) / 5 * 25))) + 8)) click 1
+}
+# asked_task WINDOW: the task the running question asks, from its picture's colour on the screen.
+asked_task() {
+  local x y rgb
+  x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $NF}')
+  y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $NF}')
+  import -window root "$work/screen.png"
+  rgb=$(convert "$work/screen.png" -crop "1x1+$((x + $(scaled 416) + 40))+$((y + 40))" -depth 8 txt:- | awk 'NR == 2 { print $2 }' | tr -d '()' | cut -d, -f1-3)
+  if [[ $rgb =~ ^([0-9]+),40,200$ ]]; then echo $((BASH_REMATCH[1] / 20)); else echo 0; fi
+}
 # click WINDOW X Y W H: the middle of a control at design place X,Y, size W x H, in the window.
 click() {
   xdotool mousemove --window "$1" $(($(scaled "$2") + $(scaled "$4") / 2)) $(($(scaled "$3") + $(scaled "$5") / 2)) click 1
@@ -74,6 +100,11 @@ for i in $(seq 1 "$runs"); do
   sleep 0.3
 done
 start_bare=$(median <"$work/bare"); start_velgo=$(median <"$work/velgo"); start_splash=$(median <"$work/splash")
+# What each has loaded when it first paints: the program is stopped at that moment and its memory
+# map read.
+"$bin/startwatch" --maps "$work/maps-bare" "$bin/bare_window" >/dev/null
+"$bin/startwatch" --maps "$work/maps-teacher" ./velgo-teacher "$PWD" >/dev/null
+maps_bare=$(sort -u "$work/maps-bare" | wc -l); maps_teacher=$(sort -u "$work/maps-teacher" | wc -l)
 ratio_velgo=$(median <"$work/ratios-velgo"); ratio_splash=$(median <"$work/ratios-splash")
 ratio_teacher=$(median <"$work/ratios-teacher")
 cpu_bare=$(median <"$work/cpu-bare"); cpu_velgo=$(median <"$work/cpu-velgo"); cpu_splash=$(median <"$work/cpu-splash")
@@ -111,16 +142,26 @@ sleep 3
 log "velgo: 30 s waiting on a question"
 idle_question=$(cpu_percent "$velgo" 30)
 strip_y=$(($(xwininfo -id "$win" | awk '/Height:/ {print $NF}') - $(scaled 209)))
+# Each question answered as a pupil does: the right cell, and on three of them a wrong one first
+# (ten right and three wrong make 170 points).
 for k in $(seq 1 10); do
-  cell=$((10 + k))
-  cx=$(scaled $((1 + cell % 5 * 151)))
-  cy=$(scaled $((1 + cell / 5 * 25)))
-  xdotool mousemove --window "$win" $((cx + 40)) $((strip_y + cy + 8)) click 1
+  task=$(asked_task "$win")
+  [ "$task" -ge 1 ] || log "warning: question $k shows no task's picture"
+  case $k in
+    2 | 5 | 8) cell "$win" "$strip_y" $((task % 8 + 1)); sleep 0.3 ;;
+  esac
+  cell "$win" "$strip_y" "$task"
   sleep 0.3
   click "$win" 256 264 153 33
   sleep 2.4
 done
-[ -s rezultat.txt ] || log "warning: the exercise did not reach its end (no rezultat.txt)"
+if [ -s rezultat.txt ]; then
+  line=$(iconv -f cp1251 -t utf-8 rezultat.txt | tail -n1 | tr -d '\r')
+  log "the exercise ended: $line"
+  [[ $line == *"-170  баллов."* ]] || log "warning: ten right and three wrong answers make 170 points"
+else
+  log "warning: the exercise did not reach its end (no rezultat.txt)"
+fi
 mem_velgo=$(hwm_mib "$velgo")
 stop "$velgo"
 
@@ -177,6 +218,7 @@ row "start-up, bare window (median of $runs)" "${start_bare} ms" "" ""
 row "start-up, velgo (median of per-run ratios)" "${start_velgo} ms, ${ratio_velgo} x" "<= 1.15 x" "$(verdict "$ratio_velgo" 1.15)"
 row "start-up, splash (median of per-run ratios)" "${start_splash} ms, ${ratio_splash} x" "<= 1.15 x" "$(verdict "$ratio_splash" 1.15)"
 row "start-up, velgo-teacher on the sample (median of ratios)" "${ratio_teacher} x" "<= 1.3 x" "$(verdict "$ratio_teacher" 1.3)"
+row "shared objects at first paint: velgo-teacher / bare" "${maps_teacher} / ${maps_bare}" "report" ""
 mem_ratio=$(awk -v a="$mem_velgo" -v b="$mem_bare" 'BEGIN { printf "%.2f", a / b }')
 mem_ratio_silent=$(awk -v a="$mem_velgo_silent" -v b="$mem_bare" 'BEGIN { printf "%.2f", a / b }')
 mem_ratio_splash=$(awk -v a="$mem_splash" -v b="$mem_bare" 'BEGIN { printf "%.2f", a / b }')

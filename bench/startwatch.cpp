@@ -3,8 +3,11 @@
 // window created on the root that carries the program's process id), printed in milliseconds, followed by the processor time all its
 // threads had used by then (ms; less disturbed by other programs on a busy machine). The program
 // is then ended with SIGTERM.
-// Usage: startwatch [--pid-file FILE] [--keep] PROGRAM [ARGS...]
+// Usage: startwatch [--pid-file FILE] [--keep] [--maps FILE] PROGRAM [ARGS...]
 //   --keep      leave the program running (its pid goes to the pid file)
+//   --maps FILE the shared objects the program had mapped when it painted, one path a line: the
+//               program is stopped the moment the paint is reported, so what it loads afterwards
+//               (the teacher's program checks the lessons then) is not counted
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -77,6 +80,36 @@ double cpuMs(pid_t pid)
     return total;
 }
 
+// The distinct shared objects in the process's memory map.
+void writeMaps(pid_t pid, const char *out)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/maps", int(pid));
+    FILE *maps = std::fopen(path, "r");
+    FILE *to = std::fopen(out, "w");
+    if (!maps || !to) {
+        if (maps)
+            std::fclose(maps);
+        if (to)
+            std::fclose(to);
+        return;
+    }
+    char line[4096];
+    char last[4096] = "";
+    while (std::fgets(line, sizeof line, maps)) {
+        const char *file = std::strchr(line, '/');
+        if (!file || !std::strstr(file, ".so"))
+            continue;
+        // The map lists a file once per mapped part, one after the other.
+        if (std::strcmp(file, last) != 0) {
+            std::fputs(file, to);
+            std::snprintf(last, sizeof last, "%s", file);
+        }
+    }
+    std::fclose(maps);
+    std::fclose(to);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -84,8 +117,12 @@ int main(int argc, char *argv[])
     int arg = 1;
     bool keep = false;
     const char *pidFile = nullptr;
+    const char *mapsFile = nullptr;
     while (arg < argc && argv[arg][0] == '-') {
-        if (!std::strcmp(argv[arg], "--keep")) {
+        if (!std::strcmp(argv[arg], "--maps") && arg + 1 < argc) {
+            mapsFile = argv[arg + 1];
+            arg += 2;
+        } else if (!std::strcmp(argv[arg], "--keep")) {
             keep = true;
             ++arg;
         } else if (!std::strcmp(argv[arg], "--pid-file") && arg + 1 < argc) {
@@ -96,7 +133,7 @@ int main(int argc, char *argv[])
         }
     }
     if (arg >= argc) {
-        std::fprintf(stderr, "usage: startwatch [--pid-file FILE] [--keep] PROGRAM [ARGS...]\n");
+        std::fprintf(stderr, "usage: startwatch [--pid-file FILE] [--keep] [--maps FILE] PROGRAM [ARGS...]\n");
         return 2;
     }
     Display *dpy = XOpenDisplay(nullptr);
@@ -141,6 +178,11 @@ int main(int argc, char *argv[])
                 const auto &d = reinterpret_cast<const XDamageNotifyEvent &>(ev);
                 if (d.area.width >= kMinSide && d.area.height >= kMinSide && ownedBy(dpy, d.drawable, child)) {
                     painted = nowMs();
+                    if (mapsFile) {
+                        kill(child, SIGSTOP);
+                        writeMaps(child, mapsFile);
+                        kill(child, SIGCONT);
+                    }
                     break;
                 }
                 XDamageSubtract(dpy, d.damage, None, None);

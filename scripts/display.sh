@@ -1,8 +1,9 @@
 # Sourced: the one way the test command, the end-to-end tests and the run command get an X
 # display. velgo_start_display keeps a display that answers; otherwise (or always, with "bare")
 # it starts an Xvfb of its own, which picks a free display number itself, and openbox on it
-# unless "bare" (without a window manager nothing maximizes). velgo_stop_display stops what it
-# started, by process id; the caller sets the trap that calls it.
+# unless "bare" (without a window manager nothing maximizes). Its screen is 1280 x 1024, or the
+# size VELGO_SCREEN gives ("1024x768"). velgo_stop_display stops what it started, by process id;
+# the caller sets the trap that calls it.
 velgo_start_display() {
   local bare=${1:-}
   if [ -z "$bare" ] && [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
@@ -11,7 +12,7 @@ velgo_start_display() {
   local fdfile
   fdfile=$(mktemp /tmp/velgo-display.XXXXXX)
   # -noreset: the server keeps its state (the keyboard below) when its last program leaves.
-  (cd / && exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fdfile" >/dev/null 2>&1) &
+  (cd / && exec Xvfb -displayfd 3 -screen 0 "${VELGO_SCREEN:-1280x1024}x24" -nolisten tcp -noreset 3>"$fdfile" >/dev/null 2>&1) &
   VELGO_XVFB_PID=$!
   for _ in $(seq 1 100); do [ -s "$fdfile" ] && break; sleep 0.1; done
   if [ ! -s "$fdfile" ]; then

@@ -5,10 +5,12 @@
 #include "sound/voiceplayer.h"
 #include "teacher/lessons/checkcommand.h"
 #include "teacher/mainwindow.h"
+#include "teacher/menustyle.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QSessionManager>
 #include <QTranslator>
 #include <QTextStream>
 
@@ -31,6 +33,7 @@ int main(int argc, char *argv[])
     }
 
     VelgoApplication app(argc, argv);
+    QApplication::setStyle(new MenuBarStyle);
     // The menu entry a taskbar matches the window against.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velgo.Teacher"));
     VelgoApplication::setTitle(QStringLiteral("Velgo: учитель"));
@@ -43,6 +46,8 @@ int main(int argc, char *argv[])
     const QString base = args.size() >= 2 ? args.at(1) : TeacherWindow::rememberedBase();
     if (!base.isEmpty())
         window.openBase(base);
-    window.show();
+    // A log-out keeps the text the teacher is typing, as closing the window does.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, &TeacherWindow::commitData);
+    window.showAsRemembered();
     return app.exec();
 }

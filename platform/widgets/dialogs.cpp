@@ -14,11 +14,11 @@ namespace {
 ScriptedDialogs *g_scripted = nullptr;
 
 // The answer a test set, or nothing when the real dialog is to be shown.
-std::optional<QVariant> scripted(Kind kind, const QString &title, const QString &text)
+std::optional<QVariant> scripted(Kind kind, const QString &title, const QString &text, const QString &start = {})
 {
     if (!g_scripted)
         return std::nullopt;
-    return g_scripted->take(kind, title, text);
+    return g_scripted->take(kind, title, text, start);
 }
 
 bool takesAnswer(Kind kind)
@@ -77,17 +77,17 @@ std::optional<QString> text(QWidget *parent, const QString &title, const QString
     return dialog.textValue();
 }
 
-QString openFile(QWidget *parent, const QString &caption, const QString &filter)
+QString openFile(QWidget *parent, const QString &caption, const QString &filter, const QString &start)
 {
-    if (const auto answer = scripted(Kind::OpenFile, caption, filter))
+    if (const auto answer = scripted(Kind::OpenFile, caption, filter, start))
         return answer->toString();
-    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+    return QFileDialog::getOpenFileName(parent, caption, start, filter);
 }
 
 QString saveFile(QWidget *parent, const QString &caption, const QString &suggested, const QString &filters,
                  QString *chosenFilter)
 {
-    if (const auto answer = scripted(Kind::SaveFile, caption, suggested)) {
+    if (const auto answer = scripted(Kind::SaveFile, caption, suggested, suggested)) {
         const QStringList pair = answer->toStringList();
         if (chosenFilter && pair.size() > 1)
             *chosenFilter = pair.at(1);
@@ -98,7 +98,7 @@ QString saveFile(QWidget *parent, const QString &caption, const QString &suggest
 
 QString folder(QWidget *parent, const QString &caption, const QString &start)
 {
-    if (const auto answer = scripted(Kind::Folder, caption, start))
+    if (const auto answer = scripted(Kind::Folder, caption, start, start))
         return answer->toString();
     return QFileDialog::getExistingDirectory(parent, caption, start);
 }
@@ -130,9 +130,9 @@ QStringList ScriptedDialogs::texts(Kind kind) const
     return out;
 }
 
-QVariant ScriptedDialogs::take(Kind kind, const QString &title, const QString &text)
+QVariant ScriptedDialogs::take(Kind kind, const QString &title, const QString &text, const QString &start)
 {
-    m_asked.append(Asked{kind, title, text});
+    m_asked.append(Asked{kind, title, text, start});
     if (!takesAnswer(kind) || m_answers.isEmpty())
         return QVariant(); // a message, or a question left unanswered: No, Cancel
     return m_answers.takeFirst();

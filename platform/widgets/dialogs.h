@@ -28,8 +28,9 @@ bool ask(QWidget *parent, const QString &title, const QString &text);
 // cancelled.
 std::optional<QString> text(QWidget *parent, const QString &title, const QString &label, const QString &start,
                             const std::function<void(QLineEdit *)> &prepare = {});
-// A path, or empty when cancelled. `chosenFilter` (when given) says which filter was chosen.
-QString openFile(QWidget *parent, const QString &caption, const QString &filter);
+// A path, or empty when cancelled; the dialog opens in `start` (when given). `chosenFilter`
+// (when given) says which filter was chosen.
+QString openFile(QWidget *parent, const QString &caption, const QString &filter, const QString &start = {});
 QString saveFile(QWidget *parent, const QString &caption, const QString &suggested, const QString &filters,
                  QString *chosenFilter = nullptr);
 QString folder(QWidget *parent, const QString &caption, const QString &start);
@@ -43,6 +44,7 @@ struct Asked
     Kind kind;
     QString title; // the window title, or for the error box its message
     QString text;
+    QString start = {}; // the folder a file dialog opens in
 };
 
 // While one exists, no dialog is shown. A question takes the next answer set with answer() (a
@@ -63,7 +65,7 @@ public:
     qsizetype answersLeft() const { return m_answers.size(); }
 
     // Used by the dialogs above: keeps what was asked and gives the next answer.
-    QVariant take(Kind kind, const QString &title, const QString &text);
+    QVariant take(Kind kind, const QString &title, const QString &text, const QString &start = {});
 
 private:
     QList<QVariant> m_answers;

@@ -4,6 +4,10 @@
 #include <QMessageBox>
 
 namespace {
+// Kept on the application object too, so code of a module loaded later (a page of the
+// teacher's program, with a copy of this library of its own) shows the same title.
+const char *const titleProperty = "velgoErrorBoxTitle";
+
 QString &boxTitle()
 {
     static QString title;
@@ -21,10 +25,14 @@ QString errorBoxText(const QString &message)
 void setErrorBoxTitle(const QString &title)
 {
     boxTitle() = title;
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->setProperty(titleProperty, title);
 }
 
 QString errorBoxTitle()
 {
+    if (const QCoreApplication *app = QCoreApplication::instance(); app && boxTitle().isEmpty())
+        return app->property(titleProperty).toString();
     return boxTitle();
 }
 

@@ -1,6 +1,9 @@
 #include "teacher/editor/editorparts.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QSettings>
 
 namespace edit {
 
@@ -13,6 +16,24 @@ QPushButton *button(const QString &text, const char *name, QWidget *parent, cons
         b->setToolTip(shortcut.toString(QKeySequence::NativeText));
     }
     return b;
+}
+
+namespace {
+QString folderKey(const QString &kind)
+{
+    return QStringLiteral("folders/") + kind;
+}
+} // namespace
+
+QString lastFolder(const QString &kind)
+{
+    const QString folder = QSettings().value(folderKey(kind)).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+void rememberFolder(const QString &kind, const QString &file)
+{
+    QSettings().setValue(folderKey(kind), QFileInfo(file).absolutePath());
 }
 
 } // namespace edit

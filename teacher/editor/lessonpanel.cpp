@@ -19,12 +19,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-LessonPanel::LessonPanel(QWidget *parent) : QGroupBox(QStringLiteral("Занятия"), parent)
+LessonPanel::LessonPanel(QWidget *parent) : QGroupBox(QStringLiteral("&Занятия"), parent)
 {
     auto *column = new QVBoxLayout(this);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("lessonList"));
-    m_list->setAccessibleName(title());
+    m_list->setAccessibleName(QStringLiteral("Занятия"));
     column->addWidget(m_list);
     auto *create = edit::button(QStringLiteral("Новое занятие..."), "createLesson", this, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
     auto *rename = edit::button(QStringLiteral("Переименовать..."), "renameLesson", this, QKeySequence(Qt::Key_F2));
@@ -38,12 +38,17 @@ LessonPanel::LessonPanel(QWidget *parent) : QGroupBox(QStringLiteral("Занят
     m_needLesson = {rename, up, down, remove, level};
     m_findings = new QListWidget(this);
     m_findings->setObjectName(QStringLiteral("findings"));
+    // Each finding is read whole, wrapped to the column's width.
     m_findings->setWordWrap(true);
+    m_findings->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_findings->setResizeMode(QListView::Adjust);
     m_findings->setAccessibleName(QStringLiteral("Проверка занятия"));
-    column->addWidget(new QLabel(QStringLiteral("Проверка занятия:"), this));
+    auto *findingsCaption = new QLabel(QStringLiteral("Проверка занятия:"), this);
+    findingsCaption->setBuddy(m_findings);
+    column->addWidget(findingsCaption);
     column->addWidget(m_findings);
 
-    connect(m_list, &QListWidget::currentRowChanged, this, &LessonPanel::chosen);
+    connect(m_list, &QListWidget::currentRowChanged, this, &LessonPanel::rowChosen);
     connect(create, &QPushButton::clicked, this, &LessonPanel::createLesson);
     connect(rename, &QPushButton::clicked, this, &LessonPanel::renameLesson);
     connect(up, &QPushButton::clicked, this, [this] { moveLesson(-1); });
@@ -87,10 +92,28 @@ void LessonPanel::refresh(int select)
     chosen();
 }
 
+bool LessonPanel::mayLeave()
+{
+    return !m_beforeLeaving || m_beforeLeaving();
+}
+
+void LessonPanel::rowChosen(int row)
+{
+    if (row == m_shownRow)
+        return;
+    if (!mayLeave()) {
+        const QSignalBlocker block(m_list);
+        m_list->setCurrentRow(m_shownRow);
+        return;
+    }
+    chosen();
+}
+
 // The chosen lesson's folder, a staged change left by an interrupted step put right first.
 void LessonPanel::chosen()
 {
     const int row = currentLesson();
+    m_shownRow = row;
     for (QPushButton *b : std::as_const(m_needLesson))
         b->setEnabled(row >= 0);
     QString folder;
@@ -158,7 +181,7 @@ QString LessonPanel::askLessonName(const QString &title, const QString &start)
 
 void LessonPanel::createLesson()
 {
-    if (!m_menu)
+    if (!m_menu || !mayLeave())
         return;
     const QString name = askLessonName(QStringLiteral("Новое занятие"), QString());
     if (name.isEmpty())
@@ -171,7 +194,7 @@ void LessonPanel::createLesson()
 void LessonPanel::renameLesson()
 {
     const int row = currentLesson();
-    if (!m_menu || row < 0)
+    if (!m_menu || row < 0 || !mayLeave())
         return;
     const QString name = askLessonName(QStringLiteral("Переименовать занятие"), m_menu->lines().value(row));
     if (name.isEmpty())
@@ -182,7 +205,7 @@ void LessonPanel::renameLesson()
 void LessonPanel::moveLesson(int by)
 {
     const int row = currentLesson();
-    if (!m_menu || row < 0 || row + by < 0 || row + by >= m_list->count())
+    if (!m_menu || row < 0 || row + by < 0 || row + by >= m_list->count() || !mayLeave())
         return;
     const bool done = runHandler([&] { m_menu->moveLesson(row, row + by); });
     finishStep(done, done ? row + by : row);
@@ -191,7 +214,7 @@ void LessonPanel::moveLesson(int by)
 void LessonPanel::removeLesson()
 {
     const int row = currentLesson();
-    if (!m_menu || row < 0)
+    if (!m_menu || row < 0 || !mayLeave())
         return;
     const QString name = m_menu->lines().value(row);
     if (!dialogs::ask(this, QStringLiteral("Удалить занятие"),

@@ -27,6 +27,9 @@ public:
 
     void openBase(const QString &baseDir);
     void setFindingsSource(FindingsSource source) { m_findingsSource = std::move(source); }
+    // Asked before another lesson is chosen and before every step on the lessons (the page keeps
+    // the typed text first); the lesson stays when it answers false.
+    void setBeforeLeaving(std::function<bool()> check) { m_beforeLeaving = std::move(check); }
     int currentLesson() const;
     void selectLesson(int row);
     // The checker's findings for the chosen lesson, read again.
@@ -42,7 +45,9 @@ signals:
 
 private:
     void refresh(int select);
+    void rowChosen(int row);
     void chosen();
+    bool mayLeave();
     void createLesson();
     void renameLesson();
     void moveLesson(int by);
@@ -54,6 +59,8 @@ private:
     QString m_base;
     std::unique_ptr<edit::Menu> m_menu;
     FindingsSource m_findingsSource;
+    std::function<bool()> m_beforeLeaving;
+    int m_shownRow = -1;
     QListWidget *m_list;
     QListWidget *m_findings;
     QList<QPushButton *> m_needLesson;

@@ -1,12 +1,13 @@
 #include "teacher/editor/mediapanel.h"
 
 #include "lessonbase/questionpicture.h"
+#include "platform/ioerror.h"
+#include "platform/seams.h"
 #include "platform/widgets/accessiblenames.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/handlers.h"
-#include "platform/ioerror.h"
-#include "platform/seams.h"
 #include "sound/playable.h"
+#include "teacher/editor/dropped.h"
 #include "teacher/editor/editorparts.h"
 #include "teacher/editor/loudness.h"
 #include "teacher/editor/pictureimport.h"
@@ -15,17 +16,24 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 const QString soundSubject = QStringLiteral("Звук вопроса");
+const QString pictureSubject = QStringLiteral("Картинка");
+const QString soundKind = QStringLiteral("sound");
+const QString pictureKind = QStringLiteral("picture");
 } // namespace
 
 MediaPanel::MediaPanel(SoundOutput &sound, QWidget *parent) : QWidget(parent), m_sound(sound)
@@ -34,11 +42,12 @@ MediaPanel::MediaPanel(SoundOutput &sound, QWidget *parent) : QWidget(parent), m
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(buildSoundBox());
     column->addWidget(buildPictureBox());
+    setAcceptDrops(true);
 
     m_meter.setInterval(50);
     connect(&m_meter, &QTimer::timeout, this, [this] {
         m_level->setValue(int(m_recorder.level() * 100));
-        m_soundInfo->setText(QStringLiteral("Идёт запись: %1 с").arg(m_recorder.seconds(), 0, 'f', 1));
+        m_soundInfo->setText(QStringLiteral("Идёт запись: %1 с. «Стоп» (Ctrl+R) заканчивает её.").arg(m_recorder.seconds(), 0, 'f', 1));
     });
     showTask(nullptr, 0);
 }
@@ -46,60 +55,83 @@ MediaPanel::MediaPanel(SoundOutput &sound, QWidget *parent) : QWidget(parent), m
 QWidget *MediaPanel::buildSoundBox()
 {
     auto *box = new QGroupBox(soundSubject, this);
-    auto *row = new QHBoxLayout(box);
+    auto *grid = new QGridLayout(box);
     m_record = edit::button(QStringLiteral("Записать"), "record", box, QKeySequence(Qt::CTRL | Qt::Key_R));
+    // The button says "Стоп" while recording; it is as wide as the wider of its two texts, so
+    // nothing beside it moves.
+    m_record->setMinimumWidth(qMax(m_record->sizeHint().width(), m_record->fontMetrics().horizontalAdvance(QStringLiteral("Стоп")) + 24));
     auto *play = edit::button(QStringLiteral("Прослушать"), "play", box, QKeySequence(Qt::CTRL | Qt::Key_L));
     auto *import = edit::button(QStringLiteral("Из файла..."), "importSound", box, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
     auto *speak = edit::button(QStringLiteral("Озвучить текст"), "speak", box, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
+    m_removeSound = edit::button(QStringLiteral("Убрать звук"), "removeSound", box);
+    grid->addWidget(m_record, 0, 0);
+    grid->addWidget(import, 0, 1);
+    grid->addWidget(speak, 0, 2);
+    grid->addWidget(play, 1, 0);
+    grid->addWidget(m_removeSound, 1, 1);
+    nameInContext(soundSubject, {m_record, play, import, speak, m_removeSound});
+
+    auto *levelCaption = new QLabel(QStringLiteral("Громкость записи:"), box);
     m_level = new QProgressBar(box);
     m_level->setObjectName(QStringLiteral("level"));
     m_level->setRange(0, 100);
     m_level->setTextVisible(false);
-    m_level->setMaximumWidth(120);
     m_level->setAccessibleName(QStringLiteral("Громкость записи"));
-    for (QPushButton *b : {m_record, play, import, speak})
-        row->addWidget(b);
-    nameInContext(soundSubject, {m_record, play, import, speak});
-    row->addWidget(m_level);
+    m_level->setAccessibleDescription(QStringLiteral("Насколько громко слышит микрофон, пока идёт запись"));
+    m_level->setToolTip(m_level->accessibleDescription());
+    m_level->setMaximumHeight(m_level->fontMetrics().height());
+    levelCaption->setBuddy(m_level);
+    auto *levelRow = new QHBoxLayout;
+    levelRow->addWidget(levelCaption);
+    levelRow->addWidget(m_level, 1);
+    grid->addLayout(levelRow, 2, 0, 1, 3);
+
     m_soundInfo = new QLabel(box);
     m_soundInfo->setObjectName(QStringLiteral("soundInfo"));
-    row->addWidget(m_soundInfo, 1);
+    m_soundInfo->setWordWrap(true);
+    m_soundInfo->setTextFormat(Qt::PlainText);
+    grid->addWidget(m_soundInfo, 3, 0, 1, 3);
     connect(m_record, &QPushButton::clicked, this, &MediaPanel::toggleRecording);
     connect(play, &QPushButton::clicked, this, &MediaPanel::playSound);
     connect(import, &QPushButton::clicked, this, &MediaPanel::importSound);
     connect(speak, &QPushButton::clicked, this, &MediaPanel::speakText);
-    m_needTask += {m_record, play, import, speak};
+    connect(m_removeSound, &QPushButton::clicked, this, &MediaPanel::removeSound);
+    m_needTask += {m_record, play, import, speak, m_removeSound};
     return box;
 }
 
 QWidget *MediaPanel::buildPictureBox()
 {
     auto *box = new QGroupBox(QStringLiteral("Картинка (так её увидит ученик, в уменьшенном виде)"), this);
-    auto *column = new QVBoxLayout(box);
+    auto *row = new QHBoxLayout(box);
     m_picture = new QLabel(box);
     m_picture->setObjectName(QStringLiteral("picture"));
     m_picture->setFixedSize(previewSize());
     m_picture->setAlignment(Qt::AlignCenter);
     m_picture->setFrameShape(QFrame::Box);
     m_picture->setAccessibleName(QStringLiteral("Картинка задания"));
-    column->addWidget(m_picture);
-    auto *row = new QHBoxLayout;
+    m_picture->setToolTip(QStringLiteral("Картинку можно перетащить сюда из файлового менеджера или браузера"));
+    row->addWidget(m_picture);
+    auto *buttons = new QVBoxLayout;
     auto *import = edit::button(QStringLiteral("Из файла..."), "importPicture", box, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
     auto *paste = edit::button(QStringLiteral("Вставить"), "pastePicture", box, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
-    nameInContext(QStringLiteral("Картинка"), {import, paste});
-    row->addWidget(import);
-    row->addWidget(paste);
+    m_removePicture = edit::button(QStringLiteral("Убрать картинку"), "removePicture", box);
+    nameInContext(pictureSubject, {import, paste, m_removePicture});
+    for (QPushButton *b : {import, paste, m_removePicture})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    row->addLayout(buttons);
     row->addStretch();
-    column->addLayout(row);
     connect(import, &QPushButton::clicked, this, &MediaPanel::importPicture);
     connect(paste, &QPushButton::clicked, this, &MediaPanel::pastePicture);
-    m_needTask += {import, paste};
+    connect(m_removePicture, &QPushButton::clicked, this, &MediaPanel::removePicture);
+    m_needTask += {import, paste, m_removePicture};
     return box;
 }
 
 QSize MediaPanel::previewSize()
 {
-    return picture::largestShown / 4;
+    return picture::largestShown / 5;
 }
 
 void MediaPanel::showTask(edit::LessonTasks *tasks, int task)
@@ -108,6 +140,10 @@ void MediaPanel::showTask(edit::LessonTasks *tasks, int task)
     m_task = tasks ? task : 0;
     for (QPushButton *b : std::as_const(m_needTask))
         b->setEnabled(m_task >= 1);
+    if (m_task >= 1) {
+        m_removeSound->setEnabled(!m_tasks->soundFile(m_task).isEmpty());
+        m_removePicture->setEnabled(!m_tasks->pictureFile(m_task).isEmpty());
+    }
     if (!m_recorder.recording())
         showSound();
     showPicture();
@@ -138,6 +174,11 @@ void MediaPanel::showPicture()
         m_picture->setText(m_task >= 1 ? QStringLiteral("Картинки нет") : QString());
 }
 
+bool MediaPanel::mayStep()
+{
+    return m_task >= 1 && (!m_beforeStep || m_beforeStep());
+}
+
 void MediaPanel::setRecordButton(const QString &text)
 {
     m_record->setText(text);
@@ -147,9 +188,9 @@ void MediaPanel::setRecordButton(const QString &text)
 
 void MediaPanel::toggleRecording()
 {
-    if (m_task < 1)
-        return;
     if (!m_recorder.recording()) {
+        if (!mayStep())
+            return;
         runHandler([&] { m_recorder.start(); });
         if (m_recorder.recording()) {
             setRecordButton(QStringLiteral("Стоп"));
@@ -165,7 +206,7 @@ void MediaPanel::toggleRecording()
         m_soundInfo->setText(QStringLiteral("Ничего не записалось: микрофон молчал. Звук не изменён."));
         return;
     }
-    if (saveSound(sound))
+    if (saveSound(sound, QStringLiteral("записан")))
         m_soundInfo->setText(QStringLiteral("Записано %1 с").arg(sound.seconds(), 0, 'f', 1));
 }
 
@@ -178,19 +219,24 @@ void MediaPanel::playSound()
 
 void MediaPanel::importSound()
 {
-    if (m_task < 1)
+    if (!mayStep())
         return;
-    const QString path = dialogs::openFile(this, soundSubject, edit::soundFileFilter());
-    if (path.isEmpty())
-        return;
+    const QString path = dialogs::openFile(this, soundSubject, edit::soundFileFilter(), edit::lastFolder(soundKind));
+    if (!path.isEmpty())
+        importSoundFile(path);
+}
+
+void MediaPanel::importSoundFile(const QString &path)
+{
+    edit::rememberFolder(soundKind, path);
     edit::MonoSound sound;
     if (runHandler([&] { sound = edit::importSound(path); }))
-        saveSound(sound);
+        saveSound(sound, QStringLiteral("взят из файла"));
 }
 
 void MediaPanel::speakText()
 {
-    if (m_task < 1)
+    if (!mayStep())
         return;
     // The question is spoken: the hint lines when there are any, else the answer itself.
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -203,10 +249,23 @@ void MediaPanel::speakText()
     });
     QApplication::restoreOverrideCursor();
     if (spoken)
-        saveSound(sound);
+        saveSound(sound, QStringLiteral("озвучен синтезатором"));
 }
 
-bool MediaPanel::saveSound(const edit::MonoSound &sound)
+void MediaPanel::removeSound()
+{
+    if (!mayStep() || m_tasks->soundFile(m_task).isEmpty())
+        return;
+    const int task = m_task;
+    if (runHandler([&] { edit::FileLayer::standard().removeFile(m_tasks->soundFile(task)); })) {
+        emit changed();
+        emit status(QStringLiteral("Звук задания %1 убран.").arg(task));
+    }
+}
+
+// Writes the task's sound, levelled; a sound that was there is replaced, and the status line
+// says so.
+bool MediaPanel::saveSound(const edit::MonoSound &sound, const QString &how)
 {
     // Every question goes to the lesson at one loudness, whichever way it was made.
     edit::MonoSound levelled;
@@ -214,34 +273,48 @@ bool MediaPanel::saveSound(const edit::MonoSound &sound)
         return false;
     if (const QString note = edit::levellingNote(); !note.isEmpty())
         dialogs::inform(this, soundSubject, note);
-    // The page reads the task again when told, and this panel with it.
-    if (!runHandler([&] { m_tasks->setSound(m_task, edit::toWav(levelled)); }))
+    const int task = m_task;
+    const bool replaced = !m_tasks->soundFile(task).isEmpty();
+    if (!runHandler([&] { m_tasks->setSound(task, edit::toWav(levelled)); }))
         return false;
+    // The page reads the task again when told, and this panel with it.
     emit changed();
+    emit status(replaced ? QStringLiteral("Звук задания %1 %2 и заменил прежний.").arg(task).arg(how)
+                         : QStringLiteral("Звук задания %1 %2.").arg(task).arg(how));
     return true;
 }
 
-void MediaPanel::savePicture(const QImage &image)
+void MediaPanel::savePicture(const QImage &image, const QString &how)
 {
-    if (runHandler([&] { m_tasks->setPicture(m_task, edit::toBmp(edit::fitForQuiz(image))); }))
-        emit changed();
+    const int task = m_task;
+    const bool replaced = !m_tasks->pictureFile(task).isEmpty();
+    if (!runHandler([&] { m_tasks->setPicture(task, edit::toBmp(edit::fitForQuiz(image))); }))
+        return;
+    emit changed();
+    emit status(replaced ? QStringLiteral("Картинка задания %1 %2 и заменила прежнюю.").arg(task).arg(how)
+                         : QStringLiteral("Картинка задания %1 %2.").arg(task).arg(how));
 }
 
 void MediaPanel::importPicture()
 {
-    if (m_task < 1)
+    if (!mayStep())
         return;
-    const QString path = dialogs::openFile(this, QStringLiteral("Картинка"), edit::pictureFileFilter());
-    if (path.isEmpty())
-        return;
+    const QString path = dialogs::openFile(this, pictureSubject, edit::pictureFileFilter(), edit::lastFolder(pictureKind));
+    if (!path.isEmpty())
+        importPictureFile(path);
+}
+
+void MediaPanel::importPictureFile(const QString &path)
+{
+    edit::rememberFolder(pictureKind, path);
     QImage image;
     if (runHandler([&] { image = edit::importPicture(path); }))
-        savePicture(image);
+        savePicture(image, QStringLiteral("взята из файла"));
 }
 
 void MediaPanel::pastePicture()
 {
-    if (m_task < 1)
+    if (!mayStep())
         return;
     const QImage image = QApplication::clipboard()->image();
     if (image.isNull()) {
@@ -249,5 +322,51 @@ void MediaPanel::pastePicture()
                         QStringLiteral("В буфере обмена нет картинки. Скопируйте её в другой программе."));
         return;
     }
-    savePicture(image);
+    savePicture(image, QStringLiteral("вставлена из буфера обмена"));
+}
+
+void MediaPanel::removePicture()
+{
+    if (!mayStep() || m_tasks->pictureFile(m_task).isEmpty())
+        return;
+    const int task = m_task;
+    if (runHandler([&] { edit::FileLayer::standard().removeFile(m_tasks->pictureFile(task)); })) {
+        emit changed();
+        emit status(QStringLiteral("Картинка задания %1 убрана.").arg(task));
+    }
+}
+
+void MediaPanel::take(const edit::Dropped &what)
+{
+    switch (what.kind) {
+    case edit::Dropped::SoundFile:
+        if (mayStep())
+            importSoundFile(what.path);
+        break;
+    case edit::Dropped::PictureFile:
+        if (mayStep())
+            importPictureFile(what.path);
+        break;
+    case edit::Dropped::PictureData:
+        if (mayStep())
+            savePicture(what.image, QStringLiteral("перетащена в задание"));
+        break;
+    case edit::Dropped::Refused:
+        dialogs::inform(this, QStringLiteral("Перетаскивание"), what.message);
+        break;
+    case edit::Dropped::Nothing:
+        break;
+    }
+}
+
+void MediaPanel::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (m_task >= 1 && edit::mayDrop(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void MediaPanel::dropEvent(QDropEvent *event)
+{
+    event->acceptProposedAction();
+    take(edit::readDrop(event->mimeData()));
 }

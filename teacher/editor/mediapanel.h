@@ -1,12 +1,15 @@
 // The editor page's sound and picture of the chosen task: the question's sound (record with a
-// level meter, play, from a file, spoken from the text) with whether it is there and how long,
-// and its picture (from a file, pasted) as the pupil will see it, made small.
+// level meter, play, from a file, spoken from the text, removed) with whether it is there and
+// how long, and its picture (from a file, pasted, removed) as the pupil will see it, made small.
+// Sound and picture files can also be dropped on the panel.
 #pragma once
 
 #include "teacher/editor/recorder.h"
 
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 class QByteArray;
 class QImage;
@@ -16,6 +19,7 @@ class QPushButton;
 class SoundOutput;
 
 namespace edit {
+struct Dropped;
 class LessonTasks;
 }
 
@@ -27,6 +31,11 @@ public:
 
     // Task `task` of `tasks` (no task: 0, or no lesson: null).
     void showTask(edit::LessonTasks *tasks, int task);
+    // Asked before every step on the task (the page keeps the typed text first); a step goes
+    // ahead only when it answers true.
+    void setBeforeStep(std::function<bool()> check) { m_beforeStep = std::move(check); }
+    // What was dropped on the task, taken as its sound or picture.
+    void take(const edit::Dropped &what);
 
     // Picture preview size: the quiz's picture area, at a scale that fits this page.
     static QSize previewSize();
@@ -34,28 +43,42 @@ public:
 signals:
     // A new sound or picture went to disk.
     void changed();
+    // A line for the window's status bar.
+    void status(const QString &text);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     QWidget *buildSoundBox();
     QWidget *buildPictureBox();
     void showSound();
     void showPicture();
+    bool mayStep();
     void toggleRecording();
     void setRecordButton(const QString &text);
     void playSound();
     void importSound();
+    void importSoundFile(const QString &path);
     void speakText();
+    void removeSound();
     void importPicture();
+    void importPictureFile(const QString &path);
     void pastePicture();
-    bool saveSound(const edit::MonoSound &sound);
-    void savePicture(const QImage &image);
+    void removePicture();
+    bool saveSound(const edit::MonoSound &sound, const QString &how);
+    void savePicture(const QImage &image, const QString &how);
 
     SoundOutput &m_sound;
     edit::LessonTasks *m_tasks = nullptr;
     int m_task = 0;
+    std::function<bool()> m_beforeStep;
     edit::Recorder m_recorder;
     QTimer m_meter;
     QPushButton *m_record = nullptr;
+    QPushButton *m_removeSound = nullptr;
+    QPushButton *m_removePicture = nullptr;
     QProgressBar *m_level = nullptr;
     QLabel *m_soundInfo = nullptr;
     QLabel *m_picture = nullptr;

@@ -1,9 +1,8 @@
 #include "teacher/editor/recorder.h"
 
 #include "platform/ioerror.h"
+#include "teacher/editor/editorlibs.h"
 #include "teacher/editor/loudness.h"
-
-#include <SDL.h>
 
 #include <cstdlib>
 
@@ -13,10 +12,11 @@ Recorder::Recorder() = default;
 
 Recorder::~Recorder()
 {
+    // Both are set only once the library has been loaded.
     if (m_device != 0)
-        SDL_CloseAudioDevice(m_device);
+        sdlApi()->CloseAudioDevice(m_device);
     if (m_audioStarted)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdlApi()->QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void Recorder::takeSamples(void *self, unsigned char *stream, int length)
@@ -36,9 +36,13 @@ void Recorder::start()
 {
     if (m_device != 0)
         return;
+    QString why;
+    const SdlApi *sdl = sdlApi(&why);
+    if (!sdl)
+        throw AppError(QStringLiteral("Запись с микрофона недоступна: не загружается библиотека SDL (пакет libsdl2-2.0-0): %1").arg(why));
     if (!m_audioStarted) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-            throw AppError(QStringLiteral("Звук недоступен: %1").arg(QString::fromUtf8(SDL_GetError())));
+        if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0)
+            throw AppError(QStringLiteral("Звук недоступен: %1").arg(QString::fromUtf8(sdl->GetError())));
         m_audioStarted = true;
     }
     {
@@ -55,10 +59,10 @@ void Recorder::start()
     want.userdata = this;
     SDL_AudioSpec have{};
     // SDL converts whatever the microphone gives into this one layout.
-    m_device = SDL_OpenAudioDevice(nullptr, 1, &want, &have, 0);
+    m_device = sdl->OpenAudioDevice(nullptr, 1, &want, &have, 0);
     if (m_device == 0)
-        throw AppError(QStringLiteral("Микрофон не найден: %1").arg(QString::fromUtf8(SDL_GetError())));
-    SDL_PauseAudioDevice(m_device, 0);
+        throw AppError(QStringLiteral("Микрофон не найден: %1").arg(QString::fromUtf8(sdl->GetError())));
+    sdl->PauseAudioDevice(m_device, 0);
 }
 
 double Recorder::seconds() const
@@ -70,7 +74,7 @@ double Recorder::seconds() const
 MonoSound Recorder::stop()
 {
     if (m_device != 0) {
-        SDL_CloseAudioDevice(m_device);
+        sdlApi()->CloseAudioDevice(m_device);
         m_device = 0;
     }
     m_level.store(0.0);

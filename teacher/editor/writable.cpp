@@ -3,6 +3,10 @@
 #include "platform/codepage.h"
 #include "platform/ioerror.h"
 
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QTextLayout>
+
 namespace edit {
 
 QString firstUnwritable(const QString &text)
@@ -22,11 +26,41 @@ QString firstUnwritable(const QString &text)
     return {};
 }
 
+QString codePoint(const QString &character)
+{
+    const QList<uint> codes = QStringView(character).toUcs4();
+    return QStringLiteral("U+%1").arg(codes.isEmpty() ? 0 : codes.first(), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+bool drawable(const QString &character)
+{
+    // Without a window system (the checker's command line) nothing is drawn at all.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return true;
+    // Laid out as a label lays it out, with the fonts Qt falls back on: a glyph numbered 0 is
+    // the empty box a font draws for what it lacks.
+    QTextLayout layout(character, QGuiApplication::font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.isEmpty())
+        return false;
+    for (const QGlyphRun &run : runs) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        if (glyphs.isEmpty() || glyphs.contains(0))
+            return false;
+    }
+    return true;
+}
+
 QString unwritableMessage(const QString &character)
 {
     if (!character.isEmpty() && character.at(0).unicode() < 32)
-        return QStringLiteral("Управляющий знак нельзя записать в файл занятия.");
-    return QStringLiteral("Знак «%1» нельзя записать в файл занятия: викторина его не покажет.").arg(character);
+        return QStringLiteral("Управляющий знак (%1) нельзя записать в файл занятия.").arg(codePoint(character));
+    // The character itself is shown only where a font on this computer can draw it.
+    const QString named = drawable(character) ? QStringLiteral("«%1» (%2)").arg(character, codePoint(character)) : codePoint(character);
+    return QStringLiteral("Знак %1 нельзя записать в файл занятия: викторина его не покажет.").arg(named);
 }
 
 void requireWritable(const QString &text)

@@ -9,8 +9,13 @@ namespace edit {
 
 // The first character of `text` that the lesson files cannot hold, or an empty text.
 QString firstUnwritable(const QString &text);
-// The short message shown when `character` is refused.
+// The short message shown when `character` is refused: the character named by its code
+// ("«α» (U+03B1)"), and itself only where a font here can draw it ("U+1F600" alone).
 QString unwritableMessage(const QString &character);
+// "U+1F600".
+QString codePoint(const QString &character);
+// Whether the fonts of this computer draw the character (not an empty box).
+bool drawable(const QString &character);
 // Throws AppError with that message when `text` holds such a character.
 void requireWritable(const QString &text);
 

@@ -16,7 +16,7 @@ void checkAppendedFile(const QString &baseDir, const QString &path, const QStrin
                        QList<Finding> &out)
 {
     auto add = [&out, severity](const QString &problem, const QString &fix) {
-        out.append(Finding{QString(), -1, 0, severity, problem, fix});
+        out.append(Finding{QString(), -1, 0, severity, problem, fix, QString()});
     };
     const QString found = files::findFile(path);
     const QString fix = QStringLiteral("Разрешите запись в файл %1 и в папку базы.").arg(name);

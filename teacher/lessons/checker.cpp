@@ -8,6 +8,7 @@
 #include "platform/displaytext.h"
 #include "platform/files.h"
 #include "platform/ioerror.h"
+#include "platform/plural.h"
 #include "platform/textfile.h"
 #include "sound/playable.h"
 #include "sound/wavdecoder.h"
@@ -27,6 +28,17 @@ QString quoted(const QString &text)
     return QStringLiteral("«") + (text.size() > shown ? text.left(shown) + QStringLiteral("…") : text) + QStringLiteral("»");
 }
 
+QString tasksText(qint64 n)
+{
+    return counted(n, QStringLiteral("задание"), QStringLiteral("задания"), QStringLiteral("заданий"));
+}
+
+// What the editor offers for a task's sound and picture.
+const QString soundButtons = QStringLiteral("Запишите его кнопкой «Записать» (Ctrl+R), возьмите «Из файла...» или нажмите "
+                                            "«Озвучить текст» (Ctrl+Shift+T).");
+const QString pictureButtons = QStringLiteral("Возьмите её «Из файла...» (Ctrl+Shift+I), вставьте из буфера обмена "
+                                              "(Ctrl+Shift+V) или перетащите файл на задание.");
+
 QString numberList(const QList<int> &numbers)
 {
     QStringList texts;
@@ -41,9 +53,9 @@ struct Findings
     QString lesson;
     QList<Finding> &list;
 
-    void add(Severity severity, int task, const QString &problem, const QString &fix)
+    void add(Severity severity, int task, const QString &problem, const QString &fix, const QString &inEditor = {})
     {
-        list.append(Finding{lesson, -1, task, severity, problem, fix});
+        list.append(Finding{lesson, -1, task, severity, problem, fix, inEditor});
     }
 };
 
@@ -167,6 +179,10 @@ void checkSound(const QString &path, const QString &name, int task, Findings &ou
 {
     qint64 size = 0;
     *state = soundState(path, found, &size, decoded);
+    // The feedback sounds of the base folder (task 0) are no task's: the editor never shows them.
+    const auto inEditor = [&](const QString &problem) {
+        return task > 0 ? QStringLiteral("%1: %2. %3").arg(problem, whenSilent, soundButtons) : QString();
+    };
     switch (*state) {
     case FileState::TooLarge:
         out.add(Severity::Error, task,
@@ -177,15 +193,15 @@ void checkSound(const QString &path, const QString &name, int task, Findings &ou
         break;
     case FileState::Missing:
         out.add(Severity::Error, task, QStringLiteral("Нет файла %1: %2.").arg(name, whenSilent),
-                QStringLiteral("Положите звук в файл %1.").arg(name));
+                QStringLiteral("Положите звук в файл %1.").arg(name), inEditor(QStringLiteral("У задания нет звука")));
         break;
     case FileState::Empty:
         out.add(Severity::Error, task, QStringLiteral("Файл %1 пуст: %2.").arg(name, whenSilent),
-                QStringLiteral("Запишите звук заново и сохраните его как %1.").arg(name));
+                QStringLiteral("Запишите звук заново и сохраните его как %1.").arg(name), inEditor(QStringLiteral("Звук задания пуст")));
         break;
     case FileState::Broken:
         out.add(Severity::Error, task, QStringLiteral("Файл %1 не проигрывается (повреждён или это не WAV): %2.").arg(name, whenSilent),
-                QStringLiteral("Сохраните звук заново в формате WAV (PCM)."));
+                QStringLiteral("Сохраните звук заново в формате WAV (PCM)."), inEditor(QStringLiteral("Звук задания не проигрывается")));
         break;
     default:
         break;
@@ -216,7 +232,8 @@ void checkNumbering(const QString &folder, int count, Findings &out)
     if (count == lesson::maxTasks) {
         out.add(Severity::Warning, 0,
                 QStringLiteral("В занятии больше %1 заданий: задания %2 никогда не спрашиваются.").arg(lesson::maxTasks).arg(numberList(beyond)),
-                QStringLiteral("Перенесите их в другое занятие: в сетке только %1 клеток.").arg(lesson::maxTasks));
+                QStringLiteral("Перенесите их в другое занятие: в сетке только %1.")
+                    .arg(counted(lesson::maxTasks, QStringLiteral("клетка"), QStringLiteral("клетки"), QStringLiteral("клеток"))));
         return;
     }
     out.add(Severity::Warning, count + 1,
@@ -271,17 +288,22 @@ TaskInfo checkTask(const QString &folder, int n, Findings &out, Measured &measur
     // The grid shows the last line, as the quiz reads it (lesson::loadTasks).
     if (complete && !lines.isEmpty())
         task.answer = lines.last();
+    const QString typeAnswer = QStringLiteral("В тексте задания нет ответа: клетка %1 останется пустой. Впишите ответ последней "
+                                              "строкой текста.").arg(n);
     // A text cut off by the read is not judged: it is reported as too large instead.
     if (complete && lines.isEmpty()) {
         out.add(Severity::Error, n, QStringLiteral("Файл %1 пуст: клетка %2 останется пустой.").arg(txt).arg(n),
-                QStringLiteral("Впишите ответ последней строкой файла %1.").arg(txt));
+                QStringLiteral("Впишите ответ последней строкой файла %1.").arg(txt), typeAnswer);
     } else if (complete && lines.last().trimmed().isEmpty()) {
         if (lines.size() > 1)
             out.add(Severity::Error, n, QStringLiteral("Последняя строка файла %1 пустая: клетка %2 останется пустой.").arg(txt).arg(n),
-                    QStringLiteral("Удалите пустую строку в конце файла: ответ должен быть последней строкой."));
+                    QStringLiteral("Удалите пустую строку в конце файла: ответ должен быть последней строкой."),
+                    QStringLiteral("Последняя строка текста задания пустая: клетка %1 останется пустой. Сохраните текст "
+                                   "заново (Ctrl+S): пустые строки в конце уйдут, ответом станет последняя строка с текстом.")
+                        .arg(n));
         else
             out.add(Severity::Error, n, QStringLiteral("В файле %1 нет ответа: клетка %2 останется пустой.").arg(txt).arg(n),
-                    QStringLiteral("Впишите ответ последней строкой файла %1.").arg(txt));
+                    QStringLiteral("Впишите ответ последней строкой файла %1.").arg(txt), typeAnswer);
     }
 
     const QString wav = QString::number(n) + QStringLiteral(".wav");
@@ -315,18 +337,23 @@ TaskInfo checkTask(const QString &folder, int n, Findings &out, Measured &measur
         break;
     case FileState::Missing:
         out.add(Severity::Error, n, QStringLiteral("Нет файла %1: %2.").arg(bmp, stale),
-                QStringLiteral("Положите картинку в файл %1.").arg(bmp));
+                QStringLiteral("Положите картинку в файл %1.").arg(bmp),
+                QStringLiteral("У задания нет картинки: %1. %2").arg(stale, pictureButtons));
         break;
     case FileState::Empty:
     case FileState::Broken:
         out.add(Severity::Error, n, QStringLiteral("Картинка %1 не открывается (пустая, повреждена или это не BMP): %2.").arg(bmp, stale),
-                QStringLiteral("Сохраните картинку заново в формате BMP."));
+                QStringLiteral("Сохраните картинку заново в формате BMP."),
+                QStringLiteral("Картинка задания не открывается: %1. %2").arg(stale, pictureButtons));
         break;
     case FileState::Large:
         out.add(Severity::Warning, n,
                 QStringLiteral("Картинка %1 размером %2×%3 больше, чем окно викторины может показать: она медленно показывается.")
                     .arg(bmp).arg(task.pictureSize.width()).arg(task.pictureSize.height()),
-                shrink);
+                shrink,
+                QStringLiteral("Картинка задания размером %1×%2 больше, чем окно викторины может показать: она медленно "
+                               "показывается. Возьмите её заново «Из файла...»: редактор уменьшит её сам.")
+                    .arg(task.pictureSize.width()).arg(task.pictureSize.height()));
         break;
     default:
         break;
@@ -375,7 +402,9 @@ LessonInfo checkLesson(const QString &baseDir, const QString &menuLine)
     const int count = lesson::countTasks(info.folder);
     if (count == 0) {
         out.add(Severity::Error, 0, QStringLiteral("В папке занятия нет файла 1.txt: занятие пусто."),
-                QStringLiteral("Задания нумеруются с 1: 1.txt, 2.txt, …"));
+                QStringLiteral("Задания нумеруются с 1: 1.txt, 2.txt, …"),
+                QStringLiteral("Занятие пока пустое: ученик увидит пустую таблицу. Добавьте первое задание кнопкой "
+                               "«Новое задание» (Ctrl+N)."));
         return info;
     }
     Measured measured;
@@ -389,8 +418,14 @@ LessonInfo checkLesson(const QString &baseDir, const QString &menuLine)
     checkAnswers(info.tasks, out);
     if (count < questionsPerExercise)
         out.add(Severity::Information, 0,
-                QStringLiteral("В занятии %1 заданий из %2 вопросов упражнения: некоторые вопросы повторятся.").arg(count).arg(questionsPerExercise),
-                QStringLiteral("Добавьте задания, если повторы не нужны."));
+                QStringLiteral("В занятии %1, а в упражнении %2: некоторые вопросы повторятся.")
+                    .arg(tasksText(count), counted(questionsPerExercise, QStringLiteral("вопрос"), QStringLiteral("вопроса"),
+                                                         QStringLiteral("вопросов"))),
+                QStringLiteral("Добавьте задания, если повторы не нужны."),
+                QStringLiteral("В занятии %1, а в упражнении %2: некоторые вопросы повторятся. Добавьте задания кнопкой "
+                               "«Новое задание» (Ctrl+N), если повторы не нужны.")
+                    .arg(tasksText(count), counted(questionsPerExercise, QStringLiteral("вопрос"), QStringLiteral("вопроса"),
+                                                         QStringLiteral("вопросов"))));
     // The findings of a task stay together, in task order.
     std::stable_sort(info.findings.begin(), info.findings.end(), [](const Finding &a, const Finding &b) { return a.task < b.task; });
     return info;

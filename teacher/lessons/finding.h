@@ -16,8 +16,12 @@ struct Finding
     Severity severity = Severity::Error;
     QString problem; // what is wrong, in plain words
     QString fix;     // what to do about it
+    // The same told in the lesson editor, naming its buttons rather than files; empty where
+    // problem and fix read as well there.
+    QString inEditor;
 
     QString text() const { return problem + QLatin1Char(' ') + fix; }
+    QString editorText() const { return inEditor.isEmpty() ? text() : inEditor; }
 };
 
 } // namespace check

@@ -1,4 +1,4 @@
-// The Results page's actions for the window's File menu, the dialogs they open (where to save,
+// What the Results page's actions for the window's File menu do, the dialogs they open (where to save,
 // the print preview), and the line under the table that names the file saved with a button to
 // open its folder.
 #include "teacher/results/resultsview.h"
@@ -8,7 +8,6 @@
 #include "teacher/results/report.h"
 #include "teacher/results/resultsmodel.h"
 
-#include <QAction>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -41,21 +40,6 @@ QString fileNamePart(const QString &name)
 }
 
 } // namespace
-
-QList<QAction *> ResultsView::fileActions(QWidget *window, const std::function<ResultsView *()> &page)
-{
-    const auto make = [window, page](const QString &text, const QKeySequence &keys, void (ResultsView::*slot)()) {
-        auto *action = new QAction(text, window);
-        action->setShortcut(keys);
-        QObject::connect(action, &QAction::triggered, window, [page, slot] { (page()->*slot)(); });
-        return action;
-    };
-    return {make(QStringLiteral("Сохранить результаты в &CSV…"), QKeySequence(Qt::CTRL | Qt::Key_E), &ResultsView::chooseCsv),
-            make(QStringLiteral("Сохранить &отчёт в PDF…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &ResultsView::choosePdf),
-            make(QStringLiteral("&Печать отчёта…"), QKeySequence::Print, &ResultsView::printReport),
-            make(QStringLiteral("Отчёт по &ученику…"), QKeySequence(), &ResultsView::choosePupilReport),
-            make(QStringLiteral("Отчёты по &всем ученикам…"), QKeySequence(), &ResultsView::chooseAllPupilsReport)};
-}
 
 // The teacher's documents folder: the base folder is every pupil's to write in, and the class's
 // scores are not theirs to read or replace.

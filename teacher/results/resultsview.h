@@ -3,7 +3,7 @@
 // lesson, and both files followed while the page is open (change notices, and the files'
 // identities polled for shares that send none; a file changed while it was being read is read
 // again). What is shown leaves the page through the page's own actions
-// (fileActions): as CSV, as the class report in PDF or printed, as one pupil's report or every
+// (resultspage.json): as CSV, as the class report in PDF or printed, as one pupil's report or every
 // pupil's; the line under the table then names the file saved, with a button to its folder.
 #pragma once
 
@@ -21,7 +21,6 @@
 
 #include <functional>
 
-class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -60,12 +59,9 @@ public:
     // The figures per question of the chosen lesson over the rows shown (none: no lesson chosen).
     QList<questionstats::TaskFigures> questionFigures() const;
 
-    // The page's actions for the window's File menu: save as CSV (Ctrl+E), save the report as
-    // PDF (Ctrl+Shift+P), print it (Ctrl+P), a pupil's report, every pupil's. Made for `window`
-    // before the page itself, which `page` builds and shows when one of them is chosen.
-    static QList<QAction *> fileActions(QWidget *window, const std::function<ResultsView *()> &page);
-
-    // Each asks where (or to which printer), waits for the answers file to be read, writes and
+    // The page's actions for the window's File menu (resultspage.json lists them): save as CSV
+    // (Ctrl+E), save the report as PDF (Ctrl+Shift+P), print it (Ctrl+P), a pupil's report,
+    // every pupil's. Each asks where (or to which printer), waits for the answers file to be read, writes and
     // names the file saved under the table; a failure is told in a message.
     void chooseCsv();
     void choosePdf();

@@ -11,6 +11,7 @@
 #include "teacher/lessons/lessonsview.h"
 #include "teacher/lessons/taskstatustable.h"
 #include "teacher/mainwindow.h"
+#include "teacher/page.h"
 #include "teacher/results/questionsview.h"
 #include "teacher/results/resultscharts.h"
 #include "teacher/results/resultsmodel.h"
@@ -69,6 +70,8 @@ private:
     QString m_base;
     RecordingSound m_sound;
     std::unique_ptr<TeacherWindow> m_window;
+    // The Results page, built as asked for.
+    ResultsView *resultsView() { return qobject_cast<ResultsView *>(m_window->resultsPage()->widget()); }
 };
 
 void TestTeacherWindow::initTestCase()
@@ -152,7 +155,7 @@ void TestTeacherWindow::lessonsPage()
 void TestTeacherWindow::resultsPage()
 {
     m_window->pages()->setCurrentIndex(1); // "Результаты", built as it opens
-    ResultsView *view = m_window->resultsView();
+    ResultsView *view = resultsView();
     QCOMPARE(view->model()->lineCount(), 6);
     QCOMPARE(view->model()->rowCount(), 7); // and the unfinished exercise, hidden
     QCOMPARE(view->filter()->rowCount(), 6);
@@ -193,7 +196,7 @@ void TestTeacherWindow::resultsPage()
 // once it is shown.
 void TestTeacherWindow::questionsPage()
 {
-    ResultsView *view = m_window->resultsView();
+    ResultsView *view = resultsView();
     QTableWidget *table = view->questions()->table();
     QCOMPARE(table->rowCount(), 0);
     QCOMPARE(view->lessonBox()->count(), 3); // "Все занятия", "Второй", "Урок"
@@ -216,7 +219,7 @@ void TestTeacherWindow::questionsPage()
 
 void TestTeacherWindow::exports()
 {
-    ResultsView *view = m_window->resultsView();
+    ResultsView *view = resultsView();
     view->setDateFilter(QDate(2004, 3, 6), QDate(2004, 3, 8));
     view->setPupilFilter(QStringLiteral("а"));
     const QString csvPath = m_dir.filePath(QStringLiteral("out.csv"));
@@ -317,7 +320,7 @@ void TestTeacherWindow::fileActions()
 
 void TestTeacherWindow::followsTheFile()
 {
-    ResultsView *view = m_window->resultsView();
+    ResultsView *view = resultsView();
     const int before = view->model()->lineCount();
     results::appendResultLine(QDir(m_base).filePath(QStringLiteral("rezultat.txt")), QStringLiteral("10.03.2004,9:00:00,Вика-40  баллов."));
     QTRY_COMPARE_WITH_TIMEOUT(view->model()->lineCount(), before + 1, 2 * ResultsView::pollMs + 1000);

@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 namespace {
 QByteArray fileBytes(const QString &path)
@@ -50,6 +51,7 @@ private slots:
     void init();
     void cleanup();
     void lessonMadeFromNothing();
+    void unwritableTypingRefused_data();
     void unwritableTypingRefused();
     void tasksMovedAndDeleted();
     void everySoundLevelled();
@@ -66,6 +68,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_tmp;
     QString m_base;
     RecordingSound m_sound;
+    QUndoStack m_history;
     std::unique_ptr<EditorView> m_view;
 };
 
@@ -76,7 +79,7 @@ void TestEditorView::init()
     QDir().mkpath(m_base);
     QDir().mkpath(m_tmp->filePath(QStringLiteral("data")));
     qputenv("XDG_DATA_HOME", m_tmp->filePath(QStringLiteral("data")).toUtf8());
-    m_view = std::make_unique<EditorView>(m_sound);
+    m_view = std::make_unique<EditorView>(m_sound, &m_history);
     m_view->setFindingsSource([](const QString &, const QString &line) {
         return QStringList{QStringLiteral("проверено: ") + line};
     });
@@ -150,7 +153,7 @@ void TestEditorView::lessonMadeFromNothing()
     QCOMPARE(table[1], QStringLiteral("кошка"));
     QCOMPARE(table[2], QStringLiteral("собака"));
     QCOMPARE(m_view->findChild<QListWidget *>(QStringLiteral("taskList"))->item(1)->text(),
-             QStringLiteral("2. собака  (нет звука)"));
+             QStringLiteral("2. собака — нет звука"));
 
     click("play");
     QCOMPARE(m_sound.calls.size(), 1);
@@ -183,15 +186,29 @@ void TestEditorView::everySoundLevelled()
              QStringList{QStringLiteral("Громкость выровнена. Изменено вопросов: 1, уже были нужной громкости: 2.")});
 }
 
+// The refused character is named by its code, and shown only where a font here draws it: this
+// machine's fonts have Greek and no emoji (the check itself is what a label draws, so on a
+// machine with an emoji font the fish would be shown too).
+void TestEditorView::unwritableTypingRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("emoji, no font has it") << QStringLiteral("🐟") << QStringLiteral("Знак U+1F41F нельзя");
+    QTest::newRow("Greek, drawn") << QStringLiteral("α") << QStringLiteral("Знак «α» (U+03B1) нельзя");
+}
+
 void TestEditorView::unwritableTypingRefused()
 {
+    QFETCH(QString, typed);
+    QFETCH(QString, named);
     clickAnswering("createLesson", QStringLiteral("Рыбы"));
     click("newTask");
     auto *text = m_view->findChild<QPlainTextEdit *>(QStringLiteral("taskText"));
     text->insertPlainText(QStringLiteral("окунь"));
-    text->insertPlainText(QStringLiteral("🐟"));
+    text->insertPlainText(typed);
     QCOMPARE(text->toPlainText(), QStringLiteral("окунь"));
-    QVERIFY(m_view->findChild<QLabel *>(QStringLiteral("message"))->text().contains(QStringLiteral("🐟")));
+    const QString message = m_view->findChild<QLabel *>(QStringLiteral("message"))->text();
+    QVERIFY2(message.startsWith(named), qPrintable(message));
     click("saveText");
     QCOMPARE(fileBytes(m_base + QStringLiteral("/Рыбы/1.txt")), textfile::encode(QStringLiteral("окунь\r\n")));
 }

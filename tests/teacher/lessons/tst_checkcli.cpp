@@ -28,7 +28,7 @@ void TestCheckCommand::outputAndExitCode_data()
                            << QStringList{QStringLiteral("Урок\t2\tошибка\tНет файла 2.wav: вопрос не прозвучит. Положите звук в файл 2.wav.")}
                            << 1;
     QTest::newRow("information only") << QStringLiteral("Урок/10.txt")
-                                      << QStringList{QStringLiteral("Урок\t-\tсведения\tВ занятии 9 заданий из 10 вопросов упражнения: "
+                                      << QStringList{QStringLiteral("Урок\t-\tсведения\tВ занятии 9 заданий, а в упражнении 10 вопросов: "
                                                                     "некоторые вопросы повторятся. Добавьте задания, если повторы не нужны.")}
                                       << 0;
     QTest::newRow("base folder file") << QStringLiteral("net.wav")

@@ -92,7 +92,7 @@ void TestChecker::findings_data()
     QTest::newRow("lesson without 1.txt") << Change([task](const QString &base) { removeFile(task(base, QStringLiteral("1.txt"))); })
                                           << QStringList{QStringLiteral("E|Урок|-"), QStringLiteral("1.txt")};
     QTest::newRow("gap in the numbering") << Change([task](const QString &base) { removeFile(task(base, QStringLiteral("5.txt"))); })
-                                          << QStringList{QStringLiteral("I|Урок|-"), QStringLiteral("4 заданий"),
+                                          << QStringList{QStringLiteral("I|Урок|-"), QStringLiteral("4 задания"),
                                                          QStringLiteral("W|Урок|5"), QStringLiteral("6, 7, 8, 9, 10")};
     QTest::newRow("more than 35 tasks") << Change([](const QString &base) {
         for (int n = 11; n <= 37; ++n)
