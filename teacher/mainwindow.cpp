@@ -3,7 +3,9 @@
 #include "platform/files.h"
 #include "platform/picturefile.h"
 #include "platform/widgets/dialogs.h"
+#include "platform/widgets/handlers.h"
 #include "teacher/editor/editorview.h"
+#include "teacher/editor/history.h"
 #include "teacher/handbook.h"
 #include "teacher/lessons/checker.h"
 #include "teacher/lessons/lessonsview.h"
@@ -69,7 +71,7 @@ TeacherWindow::TeacherWindow(SoundOutput &sound, std::function<bool()> soundDevi
     , m_resultsTab(new QWidget)
     , m_editorTab(new QWidget)
     , m_resultsModule(std::make_unique<PageModule>(QStringLiteral("results"), QStringLiteral("velgo-teacher-results")))
-    , m_history(new QUndoStack(this))
+    , m_history(new edit::History(this))
     , m_noBase(new QLabel(this))
 {
     setWindowTitle(QStringLiteral("Velgo: учитель[*]"));
@@ -171,6 +173,7 @@ EditorView *TeacherWindow::editorView()
         });
         connect(m_editor, &EditorView::changed, this, &TeacherWindow::recheck);
         connect(m_editor, &EditorView::textUnsavedChanged, this, &QWidget::setWindowModified);
+        connect(m_editor, &EditorView::textUnsavedChanged, this, &TeacherWindow::updateUndoActions);
         connect(m_editor, &EditorView::status, this, [this](const QString &text) { statusBar()->showMessage(text, 8000); });
         if (!m_baseDir.isEmpty())
             m_editor->openBase(m_baseDir);
@@ -200,30 +203,24 @@ void TeacherWindow::buildMenus()
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Правка"));
     QAction *undo = edit->addAction(QStringLiteral("&Отменить"), this, [this] {
         if (editorMayLeave(false))
-            m_history->undo();
+            runHandler([this] { m_history->undoStep(); });
     });
     undo->setObjectName(QStringLiteral("undo"));
     undo->setShortcut(QKeySequence::Undo);
     QAction *redo = edit->addAction(QStringLiteral("&Повторить"), this, [this] {
         if (editorMayLeave(false))
-            m_history->redo();
+            runHandler([this] { m_history->redoStep(); });
     });
     redo->setObjectName(QStringLiteral("redo"));
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    const auto updateUndo = [this, undo, redo] {
-        const bool typing = m_editor && m_editor->textUnsaved();
-        undo->setEnabled(m_history->canUndo() || typing);
-        undo->setText(typing ? QStringLiteral("&Отменить ввод текста")
-                             : m_history->canUndo() ? QStringLiteral("&Отменить %1").arg(m_history->undoText())
-                                                    : QStringLiteral("&Отменить"));
-        redo->setEnabled(m_history->canRedo() && !typing);
-        redo->setText(m_history->canRedo() && !typing ? QStringLiteral("&Повторить %1").arg(m_history->redoText())
-                                                      : QStringLiteral("&Повторить"));
-    };
-    connect(m_history, &QUndoStack::indexChanged, this, updateUndo);
-    connect(m_history, &QUndoStack::cleanChanged, this, updateUndo);
-    connect(edit, &QMenu::aboutToShow, this, updateUndo);
-    updateUndo();
+    m_undo = undo;
+    m_redo = redo;
+    connect(m_history, &QUndoStack::indexChanged, this, &TeacherWindow::updateUndoActions);
+    connect(m_history, &QUndoStack::cleanChanged, this, &TeacherWindow::updateUndoActions);
+    connect(edit, &QMenu::aboutToShow, this, &TeacherWindow::updateUndoActions);
+    // A step the history view could not take back or do again is told as any failure is.
+    connect(m_history, &edit::History::stepFailed, this, [](const QString &message) { dialogs::error(message); });
+    updateUndoActions();
     edit->addSeparator();
     QAction *showHistory = edit->addAction(QStringLiteral("&История изменений"), this, &TeacherWindow::toggleHistory);
     showHistory->setObjectName(QStringLiteral("showHistory"));
@@ -257,6 +254,25 @@ void TeacherWindow::addPageActions(QMenu *file, int tab, PageModule &module)
     }
 }
 
+// Undo names the step it takes back; while a task's text is being typed, that typing is what it
+// takes back (the text is kept first, then undone), and nothing can be done again.
+void TeacherWindow::updateUndoActions()
+{
+    const bool typing = m_editor && m_editor->textUnsaved();
+    m_undo->setEnabled(m_history->canUndo() || typing);
+    m_undo->setText(typing                  ? QStringLiteral("&Отменить ввод текста")
+                    : m_history->canUndo() ? QStringLiteral("&Отменить %1").arg(m_history->undoText())
+                                           : QStringLiteral("&Отменить"));
+    m_redo->setEnabled(m_history->canRedo() && !typing);
+    m_redo->setText(m_history->canRedo() && !typing ? QStringLiteral("&Повторить %1").arg(m_history->redoText())
+                                                    : QStringLiteral("&Повторить"));
+    // The history view moves the base through many steps at once: not while text is being typed.
+    if (m_historyDock) {
+        m_historyDock->widget()->setEnabled(!typing);
+        m_historyDock->widget()->setToolTip(typing ? QStringLiteral("Сначала сохраните текст задания (Ctrl+S)") : QString());
+    }
+}
+
 // The steps of the history, made when first shown: a click on one takes the base back (or
 // forward) to what it was after that step.
 void TeacherWindow::toggleHistory(bool shown)
@@ -270,6 +286,7 @@ void TeacherWindow::toggleHistory(bool shown)
         view->setAccessibleName(QStringLiteral("История изменений"));
         m_historyDock->setWidget(view);
         addDockWidget(Qt::RightDockWidgetArea, m_historyDock);
+        updateUndoActions();
         auto *toggle = findChild<QAction *>(QStringLiteral("showHistory"));
         connect(m_historyDock, &QDockWidget::visibilityChanged, toggle, [this, toggle] {
             toggle->setChecked(m_historyDock->isVisible());

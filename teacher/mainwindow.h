@@ -17,7 +17,12 @@ namespace check {
 class BaseCheck;
 }
 
+namespace edit {
+class History;
+}
+
 class EditorView;
+class QAction;
 class QDockWidget;
 class HandbookWindow;
 class LessonsView;
@@ -25,7 +30,6 @@ class PageModule;
 class QLabel;
 class QSessionManager;
 class QTabWidget;
-class QUndoStack;
 class TeacherPage;
 
 class TeacherWindow : public QMainWindow
@@ -58,7 +62,7 @@ public:
     // window to show).
     bool checking() const { return m_checkPending || m_check != nullptr; }
     // The editing steps since the base folder was opened (undo, redo).
-    QUndoStack *history() const { return m_history; }
+    edit::History *history() const { return m_history; }
     HandbookWindow *handbook();
 
     // The remembered base folder, empty when none.
@@ -88,6 +92,7 @@ private:
     void showAbout();
     void showHelp();
     void toggleHistory(bool shown);
+    void updateUndoActions();
     void pageChosen(int index);
     // Whether the editor's typed text is kept (or may go): true when the window may leave it.
     bool editorMayLeave(bool closing);
@@ -104,9 +109,11 @@ private:
     std::unique_ptr<PageModule> m_resultsModule;
     TeacherPage *m_results = nullptr;
     EditorView *m_editor = nullptr;
-    QUndoStack *m_history;
+    edit::History *m_history;
     HandbookWindow *m_handbook = nullptr;
     QDockWidget *m_historyDock = nullptr;
+    QAction *m_undo = nullptr;
+    QAction *m_redo = nullptr;
     QLabel *m_noBase;
     int m_shownPage = 0;
     std::unique_ptr<check::BaseCheck> m_check;

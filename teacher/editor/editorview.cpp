@@ -2,6 +2,7 @@
 
 #include "platform/widgets/dialogs.h"
 #include "teacher/editor/dropped.h"
+#include "teacher/editor/history.h"
 #include "teacher/editor/mediapanel.h"
 #include "teacher/editor/taskpanel.h"
 #include "teacher/editor/tasks.h"
@@ -18,7 +19,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-EditorView::EditorView(SoundOutput &sound, QUndoStack *history, QWidget *parent)
+EditorView::EditorView(SoundOutput &sound, edit::History *history, QWidget *parent)
     : QWidget(parent)
     , m_quizProgram(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("velgo")))
     , m_history(history)
@@ -52,6 +53,11 @@ EditorView::EditorView(SoundOutput &sound, QUndoStack *history, QWidget *parent)
     m_textField = m_tasks->textBox()->findChild<QPlainTextEdit *>(QStringLiteral("taskText"))->viewport();
     m_textField->installEventFilter(this);
 
+    m_lessons->setHistory(history);
+    m_tasks->setHistory(history);
+    m_media->setHistory(history);
+    connect(history, &edit::History::stepped, this, &EditorView::showPlace);
+
     // Whatever the teacher does next on the page, the text typed comes first.
     m_lessons->setBeforeLeaving([this] { return keepText(); });
     m_media->setBeforeStep([this] { return keepText(); });
@@ -64,6 +70,7 @@ EditorView::EditorView(SoundOutput &sound, QUndoStack *history, QWidget *parent)
     connect(m_tasks, &TaskPanel::textUnsavedChanged, this, &EditorView::textUnsavedChanged);
     connect(m_tasks, &TaskPanel::status, this, &EditorView::status);
     connect(m_media, &MediaPanel::status, this, &EditorView::status);
+    connect(m_lessons, &LessonPanel::status, this, &EditorView::status);
     connect(m_lessons, &LessonPanel::changed, this, &EditorView::changed);
     connect(m_tasks, &TaskPanel::changed, this, [this] {
         m_lessons->showFindings();
@@ -106,7 +113,17 @@ bool EditorView::eventFilter(QObject *watched, QEvent *event)
 void EditorView::openBase(const QString &baseDir)
 {
     m_base = baseDir;
+    m_media->setBase(baseDir);
     m_lessons->openBase(baseDir);
+}
+
+void EditorView::showPlace(const edit::Place &place)
+{
+    m_lessons->showPlace(place);
+    if (place.task >= 1 && (place.lessonDir.isEmpty() || place.lessonDir == lessonFolder()))
+        m_tasks->refresh(place.task);
+    m_lessons->showFindings();
+    emit changed();
 }
 
 bool EditorView::textUnsaved() const

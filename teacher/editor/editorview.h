@@ -10,9 +10,13 @@
 
 #include <QWidget>
 
+namespace edit {
+class History;
+struct Place;
+}
+
 class MediaPanel;
 class QSplitter;
-class QUndoStack;
 class SoundOutput;
 class TaskPanel;
 
@@ -23,7 +27,7 @@ public:
     using FindingsSource = LessonPanel::FindingsSource;
 
     // `history`: where the editing steps are kept for undo (the window's, one per base folder).
-    EditorView(SoundOutput &sound, QUndoStack *history, QWidget *parent = nullptr);
+    EditorView(SoundOutput &sound, edit::History *history, QWidget *parent = nullptr);
 
     void openBase(const QString &baseDir);
     void setFindingsSource(FindingsSource source) { m_lessons->setFindingsSource(std::move(source)); }
@@ -60,10 +64,12 @@ protected:
 
 private:
     void tryLesson();
+    // After a step was undone or done again: the page read again, at the step's place.
+    void showPlace(const edit::Place &place);
 
     QString m_base;
     QString m_quizProgram;
-    QUndoStack *m_history;
+    edit::History *m_history;
     LessonPanel *m_lessons;
     TaskPanel *m_tasks;
     MediaPanel *m_media;

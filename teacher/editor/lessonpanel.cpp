@@ -6,7 +6,9 @@
 #include "platform/widgets/handlers.h"
 #include "platform/files.h"
 #include "teacher/editor/editorparts.h"
+#include "teacher/editor/history.h"
 #include "teacher/editor/lessonlevel.h"
+#include "teacher/editor/steps.h"
 #include "teacher/editor/menu.h"
 #include "teacher/editor/tasks.h"
 #include "teacher/editor/writable.h"
@@ -147,15 +149,34 @@ void LessonPanel::levelLoudness()
     const QString folder = line.isEmpty() ? QString() : files::findFolder(lesson::lessonFolder(m_base, line));
     if (folder.isEmpty())
         return;
-    edit::LessonTasks tasks(folder);
     edit::LessonLevelling done;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool finished = runHandler([&] { done = edit::levelLessonSounds(tasks); });
+    // Every sound that changes is written in one step, undone as one.
+    bool finished = runHandler([&] { done = edit::levelLesson(folder); });
+    if (finished && !done.sounds.isEmpty())
+        finished = runHandler([&] {
+            m_history->run(new edit::LevelSoundsStep(*m_history,
+                                                     QStringLiteral("Выравнивание громкости занятия «%1»\nвыравнивание громкости занятия «%1»")
+                                                         .arg(line),
+                                                     folder, m_base, row, done.sounds));
+        });
     QApplication::restoreOverrideCursor();
     if (finished)
         dialogs::inform(this, QStringLiteral("Выровнять громкость"), done.summary());
-    // A write that failed half-way may have changed some sounds already.
-    finishStep(!finished || !done.sounds.isEmpty(), row);
+    finishStep(finished && !done.sounds.isEmpty(), row);
+}
+
+void LessonPanel::showPlace(const edit::Place &place)
+{
+    int row = place.menuRow;
+    if (m_menu && !place.lessonDir.isEmpty()) {
+        const QStringList lines = m_menu->lines();
+        for (int i = 0; i < lines.size(); ++i) {
+            if (!lines.at(i).isEmpty() && files::findFolder(lesson::lessonFolder(m_base, lines.at(i))) == place.lessonDir)
+                row = i;
+        }
+    }
+    refresh(row >= 0 ? row : currentLesson());
 }
 
 void LessonPanel::finishStep(bool done, int select)
@@ -187,8 +208,14 @@ void LessonPanel::createLesson()
     if (name.isEmpty())
         return;
     int row = -1;
-    const bool done = runHandler([&] { row = m_menu->createLesson(name); });
+    const bool done = runHandler([&] {
+        auto *step = new edit::CreateLessonStep(*m_history, m_base, name);
+        m_history->run(step);
+        row = step->row();
+    });
     finishStep(done, row >= 0 ? row : currentLesson());
+    if (done)
+        emit status(QStringLiteral("Занятие «%1» создано. Теперь добавьте задание: «Новое задание» (Ctrl+N).").arg(name));
 }
 
 void LessonPanel::renameLesson()
@@ -199,7 +226,10 @@ void LessonPanel::renameLesson()
     const QString name = askLessonName(QStringLiteral("Переименовать занятие"), m_menu->lines().value(row));
     if (name.isEmpty())
         return;
-    finishStep(runHandler([&] { m_menu->renameLesson(row, name); }), row);
+    const QString old = m_menu->lines().value(row);
+    if (name == old)
+        return;
+    finishStep(runHandler([&] { m_history->run(new edit::RenameLessonStep(*m_history, m_base, row, old, name)); }), row);
 }
 
 void LessonPanel::moveLesson(int by)
@@ -207,7 +237,8 @@ void LessonPanel::moveLesson(int by)
     const int row = currentLesson();
     if (!m_menu || row < 0 || row + by < 0 || row + by >= m_list->count() || !mayLeave())
         return;
-    const bool done = runHandler([&] { m_menu->moveLesson(row, row + by); });
+    const QString name = m_menu->lines().value(row);
+    const bool done = runHandler([&] { m_history->run(new edit::MoveLessonStep(*m_history, m_base, row, row + by, name)); });
     finishStep(done, done ? row + by : row);
 }
 
@@ -219,9 +250,12 @@ void LessonPanel::removeLesson()
     const QString name = m_menu->lines().value(row);
     if (!dialogs::ask(this, QStringLiteral("Удалить занятие"),
                       m_menu->namesOwnFolder(row)
-                          ? QStringLiteral("Убрать занятие «%1» из списка и отправить его папку в корзину?").arg(name)
+                          ? QStringLiteral("Убрать занятие «%1» из списка и отправить его папку в корзину? "
+                                           "Пока открыта эта база, Правка → Отменить (Ctrl+Z) вернёт его.").arg(name)
                           : QStringLiteral("Убрать строку «%1» из списка занятий? Папка останется на месте.").arg(name)))
         return;
-    const bool done = runHandler([&] { m_menu->removeLesson(row); });
+    const bool done = runHandler([&] { m_history->run(new edit::RemoveLessonStep(*m_history, m_base, row, name)); });
     finishStep(done, done ? qMax(0, row - 1) : row);
+    if (done)
+        emit status(QStringLiteral("Занятие «%1» удалено (Ctrl+Z вернёт его).").arg(name));
 }

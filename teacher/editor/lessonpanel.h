@@ -12,7 +12,9 @@ class QListWidget;
 class QPushButton;
 
 namespace edit {
+class History;
 class Menu;
+struct Place;
 }
 
 class LessonPanel : public QGroupBox
@@ -26,6 +28,11 @@ public:
     ~LessonPanel() override;
 
     void openBase(const QString &baseDir);
+    // Where the steps on the lessons go, to be undone.
+    void setHistory(edit::History *history) { m_history = history; }
+    // The list read again after a step was undone or done again, the lesson it was on chosen
+    // (by its folder, else its row).
+    void showPlace(const edit::Place &place);
     void setFindingsSource(FindingsSource source) { m_findingsSource = std::move(source); }
     // Asked before another lesson is chosen and before every step on the lessons (the page keeps
     // the typed text first); the lesson stays when it answers false.
@@ -42,6 +49,8 @@ signals:
     void lessonChosen(const QString &folder, int row);
     // A change went to disk.
     void changed();
+    // A line for the window's status bar.
+    void status(const QString &text);
 
 private:
     void refresh(int select);
@@ -58,6 +67,7 @@ private:
 
     QString m_base;
     std::unique_ptr<edit::Menu> m_menu;
+    edit::History *m_history = nullptr;
     FindingsSource m_findingsSource;
     std::function<bool()> m_beforeLeaving;
     int m_shownRow = -1;

@@ -9,6 +9,8 @@
 #include "sound/playable.h"
 #include "teacher/editor/dropped.h"
 #include "teacher/editor/editorparts.h"
+#include "teacher/editor/history.h"
+#include "teacher/editor/steps.h"
 #include "teacher/editor/loudness.h"
 #include "teacher/editor/pictureimport.h"
 #include "teacher/editor/sound.h"
@@ -206,7 +208,7 @@ void MediaPanel::toggleRecording()
         m_soundInfo->setText(QStringLiteral("Ничего не записалось: микрофон молчал. Звук не изменён."));
         return;
     }
-    if (saveSound(sound, QStringLiteral("записан")))
+    if (saveSound(sound, QStringLiteral("записан"), QStringLiteral("Запись звука задания %1\nзапись звука задания %1")))
         m_soundInfo->setText(QStringLiteral("Записано %1 с").arg(sound.seconds(), 0, 'f', 1));
 }
 
@@ -231,7 +233,8 @@ void MediaPanel::importSoundFile(const QString &path)
     edit::rememberFolder(soundKind, path);
     edit::MonoSound sound;
     if (runHandler([&] { sound = edit::importSound(path); }))
-        saveSound(sound, QStringLiteral("взят из файла"));
+        saveSound(sound, QStringLiteral("взят из файла"),
+                  QStringLiteral("Звук задания %1 из файла\nзагрузку звука задания %1 из файла"));
 }
 
 void MediaPanel::speakText()
@@ -249,23 +252,36 @@ void MediaPanel::speakText()
     });
     QApplication::restoreOverrideCursor();
     if (spoken)
-        saveSound(sound, QStringLiteral("озвучен синтезатором"));
+        saveSound(sound, QStringLiteral("озвучен синтезатором"), QStringLiteral("Озвучивание задания %1\nозвучивание задания %1"));
 }
 
 void MediaPanel::removeSound()
 {
-    if (!mayStep() || m_tasks->soundFile(m_task).isEmpty())
+    removeMedia(edit::TaskFileStep::Sound);
+}
+
+// The task's sound or picture taken away, as a step that Ctrl+Z takes back.
+void MediaPanel::removeMedia(int part)
+{
+    const bool sound = part == edit::TaskFileStep::Sound;
+    if (!mayStep() || (sound ? m_tasks->soundFile(m_task) : m_tasks->pictureFile(m_task)).isEmpty())
         return;
     const int task = m_task;
-    if (runHandler([&] { edit::FileLayer::standard().removeFile(m_tasks->soundFile(task)); })) {
+    const QString step = sound ? QStringLiteral("Удаление звука задания %1\nудаление звука задания %1")
+                               : QStringLiteral("Удаление картинки задания %1\nудаление картинки задания %1");
+    if (runHandler([&] {
+            m_history->run(new edit::SetMediaStep(*m_history, step.arg(task), m_tasks->folder(), m_base, task,
+                                                  edit::TaskFileStep::Part(part), QByteArray()));
+        })) {
         emit changed();
-        emit status(QStringLiteral("Звук задания %1 убран.").arg(task));
+        emit status(sound ? QStringLiteral("Звук задания %1 убран (Ctrl+Z вернёт его).").arg(task)
+                          : QStringLiteral("Картинка задания %1 убрана (Ctrl+Z вернёт её).").arg(task));
     }
 }
 
 // Writes the task's sound, levelled; a sound that was there is replaced, and the status line
 // says so.
-bool MediaPanel::saveSound(const edit::MonoSound &sound, const QString &how)
+bool MediaPanel::saveSound(const edit::MonoSound &sound, const QString &how, const QString &step)
 {
     // Every question goes to the lesson at one loudness, whichever way it was made.
     edit::MonoSound levelled;
@@ -275,23 +291,30 @@ bool MediaPanel::saveSound(const edit::MonoSound &sound, const QString &how)
         dialogs::inform(this, soundSubject, note);
     const int task = m_task;
     const bool replaced = !m_tasks->soundFile(task).isEmpty();
-    if (!runHandler([&] { m_tasks->setSound(task, edit::toWav(levelled)); }))
+    if (!runHandler([&] {
+            m_history->run(new edit::SetMediaStep(*m_history, step.arg(task), m_tasks->folder(), m_base, task,
+                                                  edit::TaskFileStep::Sound, edit::toWav(levelled)));
+        }))
         return false;
     // The page reads the task again when told, and this panel with it.
     emit changed();
-    emit status(replaced ? QStringLiteral("Звук задания %1 %2 и заменил прежний.").arg(task).arg(how)
+    // Replacing a sound asks nothing: it is one step, and Ctrl+Z brings the old one back.
+    emit status(replaced ? QStringLiteral("Звук задания %1 %2 и заменил прежний (Ctrl+Z вернёт прежний).").arg(task).arg(how)
                          : QStringLiteral("Звук задания %1 %2.").arg(task).arg(how));
     return true;
 }
 
-void MediaPanel::savePicture(const QImage &image, const QString &how)
+void MediaPanel::savePicture(const QImage &image, const QString &how, const QString &step)
 {
     const int task = m_task;
     const bool replaced = !m_tasks->pictureFile(task).isEmpty();
-    if (!runHandler([&] { m_tasks->setPicture(task, edit::toBmp(edit::fitForQuiz(image))); }))
+    if (!runHandler([&] {
+            m_history->run(new edit::SetMediaStep(*m_history, step.arg(task), m_tasks->folder(), m_base, task,
+                                                  edit::TaskFileStep::Picture, edit::toBmp(edit::fitForQuiz(image))));
+        }))
         return;
     emit changed();
-    emit status(replaced ? QStringLiteral("Картинка задания %1 %2 и заменила прежнюю.").arg(task).arg(how)
+    emit status(replaced ? QStringLiteral("Картинка задания %1 %2 и заменила прежнюю (Ctrl+Z вернёт прежнюю).").arg(task).arg(how)
                          : QStringLiteral("Картинка задания %1 %2.").arg(task).arg(how));
 }
 
@@ -309,7 +332,8 @@ void MediaPanel::importPictureFile(const QString &path)
     edit::rememberFolder(pictureKind, path);
     QImage image;
     if (runHandler([&] { image = edit::importPicture(path); }))
-        savePicture(image, QStringLiteral("взята из файла"));
+        savePicture(image, QStringLiteral("взята из файла"),
+                    QStringLiteral("Картинка задания %1 из файла\nзагрузку картинки задания %1 из файла"));
 }
 
 void MediaPanel::pastePicture()
@@ -322,18 +346,13 @@ void MediaPanel::pastePicture()
                         QStringLiteral("В буфере обмена нет картинки. Скопируйте её в другой программе."));
         return;
     }
-    savePicture(image, QStringLiteral("вставлена из буфера обмена"));
+    savePicture(image, QStringLiteral("вставлена из буфера обмена"),
+                QStringLiteral("Вставка картинки в задание %1\nвставку картинки в задание %1"));
 }
 
 void MediaPanel::removePicture()
 {
-    if (!mayStep() || m_tasks->pictureFile(m_task).isEmpty())
-        return;
-    const int task = m_task;
-    if (runHandler([&] { edit::FileLayer::standard().removeFile(m_tasks->pictureFile(task)); })) {
-        emit changed();
-        emit status(QStringLiteral("Картинка задания %1 убрана.").arg(task));
-    }
+    removeMedia(edit::TaskFileStep::Picture);
 }
 
 void MediaPanel::take(const edit::Dropped &what)
@@ -349,7 +368,8 @@ void MediaPanel::take(const edit::Dropped &what)
         break;
     case edit::Dropped::PictureData:
         if (mayStep())
-            savePicture(what.image, QStringLiteral("перетащена в задание"));
+            savePicture(what.image, QStringLiteral("перетащена в задание"),
+                        QStringLiteral("Картинка, перетащенная в задание %1\nперетаскивание картинки в задание %1"));
         break;
     case edit::Dropped::Refused:
         dialogs::inform(this, QStringLiteral("Перетаскивание"), what.message);

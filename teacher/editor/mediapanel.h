@@ -20,7 +20,9 @@ class SoundOutput;
 
 namespace edit {
 struct Dropped;
+class History;
 class LessonTasks;
+struct MonoSound;
 }
 
 class MediaPanel : public QWidget
@@ -31,6 +33,9 @@ public:
 
     // Task `task` of `tasks` (no task: 0, or no lesson: null).
     void showTask(edit::LessonTasks *tasks, int task);
+    // Where the steps on the sound and picture go, to be undone; the base folder they are in.
+    void setHistory(edit::History *history) { m_history = history; }
+    void setBase(const QString &baseDir) { m_base = baseDir; }
     // Asked before every step on the task (the page keeps the typed text first); a step goes
     // ahead only when it answers true.
     void setBeforeStep(std::function<bool()> check) { m_beforeStep = std::move(check); }
@@ -67,11 +72,15 @@ private:
     void importPictureFile(const QString &path);
     void pastePicture();
     void removePicture();
-    bool saveSound(const edit::MonoSound &sound, const QString &how);
-    void savePicture(const QImage &image, const QString &how);
+    // `how` for the status line ("записан"), `step` as the history names it.
+    bool saveSound(const edit::MonoSound &sound, const QString &how, const QString &step);
+    void savePicture(const QImage &image, const QString &how, const QString &step);
+    void removeMedia(int part);
 
     SoundOutput &m_sound;
     edit::LessonTasks *m_tasks = nullptr;
+    edit::History *m_history = nullptr;
+    QString m_base;
     int m_task = 0;
     std::function<bool()> m_beforeStep;
     edit::Recorder m_recorder;

@@ -7,6 +7,8 @@
 #include "platform/widgets/handlers.h"
 #include "teacher/editor/dropped.h"
 #include "teacher/editor/editorparts.h"
+#include "teacher/editor/history.h"
+#include "teacher/editor/steps.h"
 #include "teacher/editor/tasks.h"
 #include "teacher/editor/writable.h"
 
@@ -127,6 +129,7 @@ void TaskPanel::buildText(QWidget *page)
 void TaskPanel::openLesson(const QString &folder, bool lessonChosen, const QString &baseDir)
 {
     m_tasks.reset();
+    m_base = baseDir;
     if (!folder.isEmpty())
         m_tasks = std::make_unique<edit::LessonTasks>(folder, edit::FileLayer::standard(), baseDir);
     m_add->setEnabled(m_tasks != nullptr);
@@ -308,10 +311,13 @@ bool TaskPanel::keepText(QString *why)
     int task = m_newTask ? 0 : m_shown;
     const bool added = task == 0;
     try {
-        if (task >= 1)
-            m_tasks->setLines(task, lines);
-        else
-            task = m_tasks->addTask(lines);
+        if (task >= 1) {
+            m_history->run(new edit::SaveTextStep(*m_history, m_tasks->folder(), m_base, task, lines));
+        } else {
+            auto *step = new edit::AddTaskStep(*m_history, m_tasks->folder(), m_base, lines);
+            m_history->run(step);
+            task = step->task();
+        }
     } catch (const AppError &e) {
         // The text stays in the field as typed, and the teacher with it.
         if (why)
@@ -384,7 +390,7 @@ void TaskPanel::moveTask(int by)
     const int task = currentTask();
     if (!m_tasks || task < 1 || task + by < 1 || task + by > m_tasks->count() || !keepText())
         return;
-    const bool done = runHandler([&] { m_tasks->moveTask(task, task + by); });
+    const bool done = runHandler([&] { m_history->run(new edit::MoveTaskStep(*m_history, m_tasks->folder(), m_base, task, task + by)); });
     finishStep(done, done ? task + by : task);
 }
 
@@ -393,13 +399,13 @@ void TaskPanel::removeTask()
     const int task = currentTask();
     if (!m_tasks || task < 1 || !keepText())
         return;
-    if (!dialogs::ask(m_page, QStringLiteral("Удалить задание"),
-                      QStringLiteral("Удалить задание %1 «%2» с его звуком и картинкой? Задания после него "
-                                     "сдвинутся на одно место вверх.")
-                          .arg(QString::number(task), m_tasks->answer(task))))
-        return;
-    const bool done = runHandler([&] { m_tasks->removeTask(task); });
+    // Not asked: Ctrl+Z brings the task back, its three files as they were.
+    const QString answer = m_tasks->answer(task);
+    const bool done = runHandler([&] { m_history->run(new edit::RemoveTaskStep(*m_history, m_tasks->folder(), m_base, task, answer)); });
     finishStep(done, done ? qMax(1, task - 1) : task);
+    if (done)
+        emit status(QStringLiteral("Задание %1 «%2» удалено с его звуком и картинкой; задания после него сдвинулись вверх. "
+                                   "Ctrl+Z вернёт его.").arg(task).arg(answer));
 }
 
 // A file or a picture dragged onto a task's line goes to that task; in the list, Enter goes on

@@ -19,6 +19,7 @@ class QWidget;
 
 namespace edit {
 struct Dropped;
+class History;
 class LessonTasks;
 }
 
@@ -39,6 +40,9 @@ public:
     void openLesson(const QString &folder, bool lessonChosen, const QString &baseDir = {});
     // The task list read again, `select` chosen; text being typed in that task stays as typed.
     void refresh(int select);
+
+    // Where the steps on the tasks go, to be undone.
+    void setHistory(edit::History *history) { m_history = history; }
 
     int currentTask() const;
     void selectTask(int task);
@@ -85,6 +89,8 @@ private:
 
     QWidget *m_page;
     std::unique_ptr<edit::LessonTasks> m_tasks;
+    QString m_base;
+    edit::History *m_history = nullptr;
     // The task shown in the text box (0: none), or a new one being typed.
     int m_shown = 0;
     bool m_newTask = false;

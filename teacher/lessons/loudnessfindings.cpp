@@ -35,7 +35,7 @@ QList<Finding> loudnessFindings(const QString &lesson, const QList<QuestionSound
 {
     QList<Finding> out;
     const auto add = [&](int task, const QString &problem, const QString &fix) {
-        out.append(Finding{lesson, -1, task, Severity::Warning, problem, fix});
+        out.append(Finding{lesson, -1, task, Severity::Warning, problem, fix, QString()});
     };
     QList<double> loudness, lengths;
     for (const QuestionSound &q : sounds) {
@@ -99,7 +99,7 @@ Finding loudnessNotMeasured(const QString &lesson, const QString &why)
 {
     return Finding{lesson, -1, 0, Severity::Information,
                    QStringLiteral("Громкость вопросов не проверена. %1").arg(why),
-                   QStringLiteral("Установите пакет libebur128-1, и проверка громкости заработает.")};
+                   QStringLiteral("Установите пакет libebur128-1, и проверка громкости заработает."), QString()};
 }
 
 } // namespace check

@@ -11,7 +11,7 @@
 #include "teacher/lessons/lessonsview.h"
 #include "teacher/lessons/taskstatustable.h"
 #include "teacher/mainwindow.h"
-#include "teacher/page.h"
+#include "windowpages.h"
 #include "teacher/results/questionsview.h"
 #include "teacher/results/resultscharts.h"
 #include "teacher/results/resultsmodel.h"
@@ -71,7 +71,7 @@ private:
     RecordingSound m_sound;
     std::unique_ptr<TeacherWindow> m_window;
     // The Results page, built as asked for.
-    ResultsView *resultsView() { return qobject_cast<ResultsView *>(m_window->resultsPage()->widget()); }
+    ResultsView *resultsView() { return resultsViewOf(*m_window); }
 };
 
 void TestTeacherWindow::initTestCase()
@@ -287,7 +287,7 @@ void TestTeacherWindow::fileActions()
     QVERIFY(byKeys.value(QStringLiteral("Ctrl+Shift+P"))->text().contains(QStringLiteral("PDF")));
 
     m_window->pages()->setCurrentIndex(0);
-    ResultsView *view = m_window->resultsView();
+    ResultsView *view = resultsView();
     QVERIFY(view->openFolderButton()->isHidden());
     const QString folder = m_dir.filePath(QStringLiteral("сохранено"));
     QVERIFY(QDir().mkpath(folder));

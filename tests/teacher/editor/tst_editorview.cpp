@@ -20,7 +20,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUndoStack>
+#include "teacher/editor/history.h"
 
 namespace {
 QByteArray fileBytes(const QString &path)
@@ -68,7 +68,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_tmp;
     QString m_base;
     RecordingSound m_sound;
-    QUndoStack m_history;
+    std::unique_ptr<edit::History> m_history;
     std::unique_ptr<EditorView> m_view;
 };
 
@@ -79,7 +79,8 @@ void TestEditorView::init()
     QDir().mkpath(m_base);
     QDir().mkpath(m_tmp->filePath(QStringLiteral("data")));
     qputenv("XDG_DATA_HOME", m_tmp->filePath(QStringLiteral("data")).toUtf8());
-    m_view = std::make_unique<EditorView>(m_sound, &m_history);
+    m_history = std::make_unique<edit::History>(nullptr, m_tmp->filePath(QStringLiteral("cache")));
+    m_view = std::make_unique<EditorView>(m_sound, m_history.get());
     m_view->setFindingsSource([](const QString &, const QString &line) {
         return QStringList{QStringLiteral("проверено: ") + line};
     });
@@ -91,6 +92,7 @@ void TestEditorView::init()
 void TestEditorView::cleanup()
 {
     m_view.reset();
+    m_history.reset();
 }
 
 void TestEditorView::click(const char *name)
@@ -221,13 +223,16 @@ void TestEditorView::tasksMovedAndDeleted()
     m_view->selectTask(3);
     click("taskUp");
     QCOMPARE(m_view->currentTask(), 2);
-    // No keeps the task; Yes removes it.
-    clickAnswering("removeTask", false);
-    QCOMPARE(lesson::countTasks(m_base + QStringLiteral("/Цвета")), 3);
-    const QList<dialogs::Asked> asked = clickAnswering("removeTask", true);
-    QCOMPARE(asked.size(), 1);
-    QCOMPARE(asked.first().text, QStringLiteral("Удалить задание 2 «белый» с его звуком и картинкой? "
-                                                "Задания после него сдвинутся на одно место вверх."));
+    // Nothing is asked: the removal is one step of the history, undone with Ctrl+Z.
+    QSignalSpy said(m_view.get(), &EditorView::status);
+    {
+        dialogs::ScriptedDialogs scripted;
+        click("removeTask");
+        QVERIFY(scripted.asked().isEmpty());
+    }
+    QCOMPARE(said.size(), 1);
+    QVERIFY(said.first().first().toString().startsWith(QStringLiteral("Задание 2 «белый» удалено")));
+    QCOMPARE(m_history->undoText(), QStringLiteral("удаление задания 2 «белый»"));
     lesson::TaskTable table;
     QCOMPARE(lesson::loadTasks(m_base + QStringLiteral("/Цвета"), table), 2);
     QCOMPARE(table[1], QStringLiteral("красный"));

@@ -39,7 +39,8 @@ void TestResultsModule::loadedOnlyWhenThePageIsMade()
     QStringList actions;
     for (const PageModule::Action &a : results.fileActions())
         actions.append(a.id + QLatin1Char(' ') + a.shortcut.toString(QKeySequence::PortableText));
-    QCOMPARE(actions, (QStringList{QStringLiteral("csv Ctrl+E"), QStringLiteral("pdf Ctrl+P")}));
+    QCOMPARE(actions, (QStringList{QStringLiteral("csv Ctrl+E"), QStringLiteral("pdf Ctrl+Shift+P"), QStringLiteral("print Ctrl+P"),
+                                   QStringLiteral("pupil "), QStringLiteral("allPupils ")}));
     QVERIFY(!results.loaded());
     QVERIFY(!mapped("velgo-teacher-results"));
     QVERIFY(!mapped("libQt6Charts"));

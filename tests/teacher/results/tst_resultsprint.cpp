@@ -8,6 +8,7 @@
 #include "resultsfixture.h"
 #include "platform/widgets/dialogs.h"
 #include "teacher/mainwindow.h"
+#include "windowpages.h"
 #include "teacher/results/resultsmodel.h"
 
 #include <QAction>
@@ -95,7 +96,7 @@ void TestResultsPrint::printsThroughCups()
         print->trigger();
         QCOMPARE(scripted.texts(dialogs::Kind::Print), QStringList{QStringLiteral("Результаты учеников")});
     }
-    ResultsView *view = window.resultsView();
+    ResultsView *view = resultsViewOf(window);
     QCOMPARE(window.pages()->currentWidget()->findChild<ResultsView *>(), view);
     QCOMPARE(view->savedLabel()->text(), QStringLiteral("Отчёт отправлен на печать: ") + m_queue);
 
