@@ -286,6 +286,8 @@ void TeacherWindow::toggleHistory(bool shown)
         view->setAccessibleName(QStringLiteral("История изменений"));
         m_historyDock->setWidget(view);
         addDockWidget(Qt::RightDockWidgetArea, m_historyDock);
+        // Narrow: on a small screen the page beside it keeps its room.
+        resizeDocks({m_historyDock}, {170}, Qt::Horizontal);
         updateUndoActions();
         auto *toggle = findChild<QAction *>(QStringLiteral("showHistory"));
         connect(m_historyDock, &QDockWidget::visibilityChanged, toggle, [this, toggle] {

@@ -66,11 +66,12 @@ QWidget *MediaPanel::buildSoundBox()
     auto *import = edit::button(QStringLiteral("Из файла..."), "importSound", box, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
     auto *speak = edit::button(QStringLiteral("Озвучить текст"), "speak", box, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
     m_removeSound = edit::button(QStringLiteral("Убрать звук"), "removeSound", box);
+    // Two to a row: the column stays narrow enough for a small screen with the history beside it.
     grid->addWidget(m_record, 0, 0);
-    grid->addWidget(import, 0, 1);
-    grid->addWidget(speak, 0, 2);
-    grid->addWidget(play, 1, 0);
-    grid->addWidget(m_removeSound, 1, 1);
+    grid->addWidget(play, 0, 1);
+    grid->addWidget(import, 1, 0);
+    grid->addWidget(speak, 1, 1);
+    grid->addWidget(m_removeSound, 2, 0);
     nameInContext(soundSubject, {m_record, play, import, speak, m_removeSound});
 
     auto *levelCaption = new QLabel(QStringLiteral("Громкость записи:"), box);
@@ -86,13 +87,13 @@ QWidget *MediaPanel::buildSoundBox()
     auto *levelRow = new QHBoxLayout;
     levelRow->addWidget(levelCaption);
     levelRow->addWidget(m_level, 1);
-    grid->addLayout(levelRow, 2, 0, 1, 3);
+    grid->addLayout(levelRow, 3, 0, 1, 2);
 
     m_soundInfo = new QLabel(box);
     m_soundInfo->setObjectName(QStringLiteral("soundInfo"));
     m_soundInfo->setWordWrap(true);
     m_soundInfo->setTextFormat(Qt::PlainText);
-    grid->addWidget(m_soundInfo, 3, 0, 1, 3);
+    grid->addWidget(m_soundInfo, 4, 0, 1, 2);
     connect(m_record, &QPushButton::clicked, this, &MediaPanel::toggleRecording);
     connect(play, &QPushButton::clicked, this, &MediaPanel::playSound);
     connect(import, &QPushButton::clicked, this, &MediaPanel::importSound);
@@ -133,7 +134,7 @@ QWidget *MediaPanel::buildPictureBox()
 
 QSize MediaPanel::previewSize()
 {
-    return picture::largestShown / 5;
+    return picture::largestShown / 6;
 }
 
 void MediaPanel::showTask(edit::LessonTasks *tasks, int task)

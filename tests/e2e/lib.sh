@@ -349,10 +349,11 @@ e2e_quiz_wrong_exercise() {
   [ "$SCORE" = -100 ] || e2e_fail "score $SCORE: ten wrong answers make -100"
 }
 
-# e2e_teacher_start BASE: starts the teacher's program on the base folder BASE, with settings of
-# its own; its pid goes to TEACHER_PID and its window's id to TEACHER_WIN.
+# e2e_teacher_start BASE: starts the teacher's program on the base folder BASE, with settings,
+# data (the trash) and cache of its own; its pid goes to TEACHER_PID and its window's id to
+# TEACHER_WIN.
 e2e_teacher_start() {
-  export XDG_CONFIG_HOME="$E2E_TMP/config"
+  export XDG_CONFIG_HOME="$E2E_TMP/config" XDG_DATA_HOME="$E2E_TMP/data" XDG_CACHE_HOME="$E2E_TMP/cache"
   ./velgo-teacher "$1" >"$E2E_TMP/teacher.log" 2>&1 &
   TEACHER_PID=$!
   E2E_PIDS+=("$TEACHER_PID")

@@ -9,6 +9,7 @@
 #include "teacher/mainwindow.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -78,19 +79,24 @@ void TestScreenFit::initTestCase()
 void TestScreenFit::everyControlInsideTheWindow_data()
 {
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("history");
     // The window maximized on a 1024 x 768 screen, its title bar above it (openbox's, 20
-    // pixels); and with a desktop panel of 40 pixels too.
-    QTest::newRow("1024 x 768") << QSize(1024, 748);
-    QTest::newRow("1024 x 768 with a panel") << QSize(1024, 708);
+    // pixels); with a desktop panel of 40 pixels too; with the history of changes beside the page.
+    QTest::newRow("1024 x 768") << QSize(1024, 748) << false;
+    QTest::newRow("1024 x 768 with a panel") << QSize(1024, 708) << false;
+    QTest::newRow("1024 x 768 with the history") << QSize(1024, 748) << true;
 }
 
 void TestScreenFit::everyControlInsideTheWindow()
 {
     QFETCH(QSize, size);
+    QFETCH(bool, history);
     TeacherWindow window(m_sound, [] { return false; });
     QVERIFY(window.openBase(m_base));
     window.resize(size);
     window.show();
+    if (history)
+        window.findChild<QAction *>(QStringLiteral("showHistory"))->trigger();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY(!window.checking());
     QCOMPARE(window.size(), size);
