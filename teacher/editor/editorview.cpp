@@ -64,7 +64,8 @@ EditorView::EditorView(SoundOutput &sound, edit::History *history, QWidget *pare
 
     connect(m_lessons, &LessonPanel::lessonChosen, m_tasks,
             [this](const QString &folder, int row) { m_tasks->openLesson(folder, row >= 0, m_base); });
-    connect(m_tasks, &TaskPanel::taskChosen, m_media, [this](int task) { m_media->showTask(m_tasks->lessonTasks(), task); });
+    connect(m_tasks, &TaskPanel::taskChosen, m_media,
+            [this](int task) { m_media->showTask(m_tasks->lessonTasks(), task, m_tasks->typingNewTask()); });
     connect(m_tasks, &TaskPanel::tryRequested, this, &EditorView::tryLesson);
     connect(m_tasks, &TaskPanel::dropped, m_media, [this](int, const edit::Dropped &what) { m_media->take(what); });
     connect(m_tasks, &TaskPanel::textUnsavedChanged, this, &EditorView::textUnsavedChanged);
@@ -96,7 +97,7 @@ bool EditorView::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove:
-        if (currentTask() >= 1 && edit::mayDrop(drop->mimeData()))
+        if ((currentTask() >= 1 || m_tasks->typingNewTask()) && edit::mayDrop(drop->mimeData()))
             drop->acceptProposedAction();
         else
             drop->ignore();

@@ -63,6 +63,7 @@ QWidget *MediaPanel::buildSoundBox()
     // nothing beside it moves.
     m_record->setMinimumWidth(qMax(m_record->sizeHint().width(), m_record->fontMetrics().horizontalAdvance(QStringLiteral("Стоп")) + 24));
     auto *play = edit::button(QStringLiteral("Прослушать"), "play", box, QKeySequence(Qt::CTRL | Qt::Key_L));
+    m_play = play;
     auto *import = edit::button(QStringLiteral("Из файла..."), "importSound", box, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
     auto *speak = edit::button(QStringLiteral("Озвучить текст"), "speak", box, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
     m_removeSound = edit::button(QStringLiteral("Убрать звук"), "removeSound", box);
@@ -137,12 +138,14 @@ QSize MediaPanel::previewSize()
     return picture::largestShown / 6;
 }
 
-void MediaPanel::showTask(edit::LessonTasks *tasks, int task)
+void MediaPanel::showTask(edit::LessonTasks *tasks, int task, bool typingNew)
 {
     m_tasks = tasks;
     m_task = tasks ? task : 0;
+    // A task still being typed gets its sound and picture as well: its text is kept first.
+    m_typingNew = tasks && typingNew;
     for (QPushButton *b : std::as_const(m_needTask))
-        b->setEnabled(m_task >= 1);
+        b->setEnabled(m_task >= 1 || (m_typingNew && b != m_play && b != m_removeSound && b != m_removePicture));
     if (m_task >= 1) {
         m_removeSound->setEnabled(!m_tasks->soundFile(m_task).isEmpty());
         m_removePicture->setEnabled(!m_tasks->pictureFile(m_task).isEmpty());
@@ -179,7 +182,14 @@ void MediaPanel::showPicture()
 
 bool MediaPanel::mayStep()
 {
-    return m_task >= 1 && (!m_beforeStep || m_beforeStep());
+    if (m_task < 1 && !m_typingNew)
+        return false;
+    // Keeping the text may make the task being typed a task of the lesson, and this its panel.
+    if (m_beforeStep && !m_beforeStep())
+        return false;
+    if (m_task < 1)
+        emit status(QStringLiteral("Сначала введите текст задания: последняя строка — ответ."));
+    return m_task >= 1;
 }
 
 void MediaPanel::setRecordButton(const QString &text)
@@ -382,7 +392,7 @@ void MediaPanel::take(const edit::Dropped &what)
 
 void MediaPanel::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (m_task >= 1 && edit::mayDrop(event->mimeData()))
+    if ((m_task >= 1 || m_typingNew) && edit::mayDrop(event->mimeData()))
         event->acceptProposedAction();
 }
 

@@ -31,8 +31,9 @@ class MediaPanel : public QWidget
 public:
     explicit MediaPanel(SoundOutput &sound, QWidget *parent = nullptr);
 
-    // Task `task` of `tasks` (no task: 0, or no lesson: null).
-    void showTask(edit::LessonTasks *tasks, int task);
+    // Task `task` of `tasks` (no task: 0, or no lesson: null); `typingNew`: a new task's text is
+    // being typed, which the panel's steps keep first and then work on.
+    void showTask(edit::LessonTasks *tasks, int task, bool typingNew = false);
     // Where the steps on the sound and picture go, to be undone; the base folder they are in.
     void setHistory(edit::History *history) { m_history = history; }
     void setBase(const QString &baseDir) { m_base = baseDir; }
@@ -85,7 +86,9 @@ private:
     std::function<bool()> m_beforeStep;
     edit::Recorder m_recorder;
     QTimer m_meter;
+    bool m_typingNew = false;
     QPushButton *m_record = nullptr;
+    QPushButton *m_play = nullptr;
     QPushButton *m_removeSound = nullptr;
     QPushButton *m_removePicture = nullptr;
     QProgressBar *m_level = nullptr;

@@ -45,6 +45,8 @@ public:
     void setHistory(edit::History *history) { m_history = history; }
 
     int currentTask() const;
+    // Whether a new task's text is being typed (it becomes a task once kept).
+    bool typingNewTask() const { return m_newTask; }
     void selectTask(int task);
     edit::LessonTasks *lessonTasks() const { return m_tasks.get(); }
 
