@@ -117,19 +117,20 @@ void TeacherWindow::showAsRemembered()
 void TeacherWindow::rememberSplitters(QWidget *page, const QString &group)
 {
     const QList<QSplitter *> splitters = page->findChildren<QSplitter *>();
+    QSettings settings;
     for (int i = 0; i < splitters.size(); ++i) {
         QSplitter *splitter = splitters.at(i);
         const QString key = QStringLiteral("splitters/%1/%2")
                                 .arg(group, splitter->objectName().isEmpty() ? QString::number(i) : splitter->objectName());
-        const QByteArray state = QSettings().value(key).toByteArray();
+        const QByteArray state = settings.value(key).toByteArray();
         if (!state.isEmpty())
             splitter->restoreState(state);
-        // A column keeps its width when what it shows changes; the teacher's own drag is kept.
+        // A column keeps its width when what it shows changes; the teacher's own drag is kept,
+        // and written down when the window closes.
         splitter->setChildrenCollapsible(false);
-        connect(splitter, &QSplitter::splitterMoved, this, [splitter, key] { QSettings().setValue(key, splitter->saveState()); });
+        m_splitters.append({splitter, key});
     }
 }
-
 TeacherPage *TeacherWindow::resultsPage()
 {
     if (m_results)
@@ -424,7 +425,12 @@ void TeacherWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    QSettings().setValue(geometryKey, saveGeometry());
+    QSettings settings;
+    settings.setValue(geometryKey, saveGeometry());
+    for (const auto &[splitter, key] : std::as_const(m_splitters)) {
+        if (splitter)
+            settings.setValue(key, splitter->saveState());
+    }
     QMainWindow::closeEvent(event);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/seams.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -29,6 +30,7 @@ class LessonsView;
 class PageModule;
 class QLabel;
 class QSessionManager;
+class QSplitter;
 class QTabWidget;
 class TeacherPage;
 
@@ -116,6 +118,8 @@ private:
     QAction *m_redo = nullptr;
     QLabel *m_noBase;
     int m_shownPage = 0;
+    // The splitters whose widths are remembered, with their settings' keys.
+    QList<QPair<QPointer<QSplitter>, QString>> m_splitters;
     std::unique_ptr<check::BaseCheck> m_check;
     bool m_checkPending = false;
     bool m_painted = false;

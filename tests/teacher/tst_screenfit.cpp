@@ -6,11 +6,13 @@
 // more than 1000 pixels of width.
 #include "basefixture.h"
 #include "fakes.h"
+#include "teacher/editor/editorview.h"
 #include "teacher/mainwindow.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QScreen>
+#include <QSplitter>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -59,6 +61,7 @@ private slots:
     void everyControlInsideTheWindow_data();
     void everyControlInsideTheWindow();
     void noWiderThanTheScreen();
+    void columnsKeepTheirWidths();
 
 private:
     QTemporaryDir m_dir;
@@ -136,6 +139,42 @@ void TestScreenFit::noWiderThanTheScreen()
     }
     QVERIFY2(window.minimumSizeHint().width() <= 1000, qPrintable(QString::number(window.minimumSizeHint().width())));
     QVERIFY2(window.minimumSize().width() <= 1000, qPrintable(QString::number(window.minimumSize().width())));
+}
+
+// The editor's three columns stay as wide as they are while what they show changes (a long
+// answer, a long line in the list), and as the teacher left them when the window opens again.
+void TestScreenFit::columnsKeepTheirWidths()
+{
+    fixture::writeLines(QDir(m_base).filePath(QStringLiteral("Урок/2.txt")),
+                        {QStringLiteral("вопрос"), QStringLiteral("очень длинный ответ, который никак не помещается в одну строку списка заданий")});
+    QList<int> set;
+    {
+        TeacherWindow window(m_sound, [] { return false; });
+        QVERIFY(window.openBase(m_base));
+        window.resize(1024, 748);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.pages()->setCurrentIndex(2);
+        EditorView *editor = window.editorView();
+        QSplitter *columns = editor->columns();
+        columns->setSizes({260, 240, 480});
+        QCoreApplication::processEvents();
+        set = columns->sizes();
+        for (int task : {2, 1, 2, 3}) {
+            editor->selectTask(task);
+            QCoreApplication::processEvents();
+            QCOMPARE(columns->sizes(), set);
+        }
+        window.close();
+    }
+    TeacherWindow again(m_sound, [] { return false; });
+    QVERIFY(again.openBase(m_base));
+    again.resize(1024, 748);
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    again.pages()->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    QCOMPARE(again.editorView()->columns()->sizes(), set);
 }
 
 QTEST_MAIN(TestScreenFit)
