@@ -29,7 +29,8 @@ PageModule::PageModule(const QString &page, const QString &fileName, const QStri
             return;
         }
     }
-    m_path = QDir(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder).filePath(fileName + QStringLiteral(".so"));
+    const QString in = folder.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("pages")) : folder;
+    m_path = QDir(in).filePath(fileName + QStringLiteral(".so"));
     if (!QFileInfo::exists(m_path)) {
         m_error = QStringLiteral("нет файла %1").arg(QDir::toNativeSeparators(m_path));
         return;

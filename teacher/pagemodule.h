@@ -1,6 +1,7 @@
 // The module of one page of the teacher's window (page.h): found among the plugins linked into
-// the program (the tests link the pages in) or as a file beside the program, its File menu
-// actions read from its metadata without loading it, and loaded when the page is first wanted.
+// the program (the tests link the pages in) or as a file in the folder "pages" beside the
+// program, its File menu actions read from its metadata without loading it, and loaded when the
+// page is first wanted.
 #pragma once
 
 #include <QJsonObject>
@@ -22,7 +23,7 @@ public:
     };
 
     // `page`: the name in the metadata ("results"); `fileName`: the module's file, without
-    // ".so", in `folder` (the program's own unless a test says otherwise).
+    // ".so", in `folder` ("pages" beside the program unless a test says otherwise).
     PageModule(const QString &page, const QString &fileName, const QString &folder = {});
 
     // Whether a module for the page was found at all (the file may still fail to load).

@@ -260,9 +260,17 @@ grep -q velgo-teacher "$E2E_TMP/no-teacher.log" || e2e_fail "velgo --teacher wit
 apt_get install "$teacher_deb"
 [ -x /usr/lib/velgo/velgo-teacher ] || e2e_fail "the teacher's package did not install its program"
 launch teacher HOME="$other" VELGO_BASE="$classroom" XDG_CONFIG_HOME="$E2E_TMP/config" --teacher
-e2e_wait_window "Velgo: учитель — $classroom" 30 "$E2E_PID" >/dev/null
+twin=$(e2e_wait_window "Velgo: учитель — $classroom" 30 "$E2E_PID")
 sleep 1
 e2e_shot teacher
+# The Results page is a module of its own, loaded from beside the program when first opened.
+e2e_focus "$twin"
+xdotool key ctrl+2
+for _ in $(seq 1 50); do grep -q /usr/lib/velgo/pages/velgo-teacher-results.so "/proc/$E2E_PID/maps" && break; sleep 0.1; done
+grep -q /usr/lib/velgo/pages/velgo-teacher-results.so "/proc/$E2E_PID/maps" || e2e_fail "the Results page's module was not loaded"
+grep -q libQt6Charts "/proc/$E2E_PID/maps" || e2e_fail "the Results page's charts library was not loaded"
+sleep 0.5
+e2e_shot teacher-results
 stop "$E2E_PID"
 
 # Removal takes every file of both packages and leaves the base folders.
