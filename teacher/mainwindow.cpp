@@ -291,9 +291,9 @@ void TeacherWindow::toggleHistory(bool shown)
         resizeDocks({m_historyDock}, {170}, Qt::Horizontal);
         updateUndoActions();
         auto *toggle = findChild<QAction *>(QStringLiteral("showHistory"));
-        connect(m_historyDock, &QDockWidget::visibilityChanged, toggle, [this, toggle] {
-            toggle->setChecked(m_historyDock->isVisible());
-        });
+        // The dock's own signal to the menu's tick: nothing of the window is asked (it may be
+        // going away when the dock hides).
+        connect(m_historyDock, &QDockWidget::visibilityChanged, toggle, &QAction::setChecked);
     }
     m_historyDock->setVisible(shown);
 }
