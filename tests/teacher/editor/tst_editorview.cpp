@@ -266,8 +266,8 @@ void TestEditorView::failedStepIsShownAndChangesNothing()
     QVERIFY(!QFileInfo::exists(m_base + QStringLiteral("/Птицы/1.bmp")));
 }
 
-// A pupil's quiz shows the lesson: removing a task is asked, then refused in the error box with
-// the reason; the list and the files stay as they were.
+// A pupil's quiz shows the lesson: removing a task (asked nothing: it could be undone) is refused
+// in the error box with the reason; the list and the files stay as they were.
 void TestEditorView::playedLessonRefusedOnThePage()
 {
     clickAnswering("createLesson", QStringLiteral("Животные"));
@@ -277,11 +277,14 @@ void TestEditorView::playedLessonRefusedOnThePage()
     QVERIFY(quiz.held());
     m_view->selectTask(1);
     QSignalSpy changed(m_view.get(), &EditorView::changed);
-    const QList<dialogs::Asked> asked = clickAnswering("removeTask", true);
-    QCOMPARE(asked.size(), 2);
-    QCOMPARE(asked.at(1).kind, dialogs::Kind::Error);
-    QVERIFY2(asked.at(1).title.startsWith(QStringLiteral("Это занятие сейчас выполняют ученики: оно открыто в 1 викторине")),
-             qPrintable(asked.at(1).title));
+    dialogs::ScriptedDialogs scripted;
+    click("removeTask");
+    const QList<dialogs::Asked> asked = scripted.asked();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.at(0).kind, dialogs::Kind::Error);
+    QVERIFY2(asked.at(0).title.startsWith(QStringLiteral("Это занятие сейчас выполняют ученики: оно открыто в 1 викторине")),
+             qPrintable(asked.at(0).title));
+    QCOMPARE(m_history->count(), 3); // the lesson and its two tasks; the refused removal is no step
     QCOMPARE(changed.count(), 0);
     QCOMPARE(m_view->currentTask(), 1);
     lesson::TaskTable table;
