@@ -84,13 +84,14 @@ cpu_percent() {
 
 # 1. Start-up, interleaved.
 log "start-up: $runs runs each of the bare window, velgo, splash and velgo-teacher on the sample"
-: >"$work/ratios-velgo"; : >"$work/ratios-splash"; : >"$work/ratios-teacher"; : >"$work/cpu-velgo"; : >"$work/cpu-splash"; : >"$work/cpu-bare"; : >"$work/bare"; : >"$work/velgo"; : >"$work/splash"
+: >"$work/ratios-velgo"; : >"$work/ratios-splash"; : >"$work/ratios-teacher"; : >"$work/cpu-teacher"; : >"$work/cpu-velgo"; : >"$work/cpu-splash"; : >"$work/cpu-bare"; : >"$work/bare"; : >"$work/velgo"; : >"$work/splash"
 for i in $(seq 1 "$runs"); do
   read -r b bc < <("$bin/startwatch" "$bin/bare_window")
   read -r v vc < <("$bin/startwatch" ./velgo)
   read -r s sc < <("$bin/startwatch" ./splash)
-  read -r t _ < <("$bin/startwatch" ./velgo-teacher "$PWD")
+  read -r t tc < <("$bin/startwatch" ./velgo-teacher "$PWD")
   awk -v a="$t" -v b="$b" 'BEGIN { print a / b }' >>"$work/ratios-teacher"
+  awk -v a="$tc" -v b="$bc" 'BEGIN { print a / b }' >>"$work/cpu-teacher"
   echo "$b" >>"$work/bare"; echo "$v" >>"$work/velgo"; echo "$s" >>"$work/splash"
   awk -v a="$v" -v b="$b" 'BEGIN { print a / b }' >>"$work/ratios-velgo"
   awk -v a="$s" -v b="$b" 'BEGIN { print a / b }' >>"$work/ratios-splash"
@@ -108,6 +109,7 @@ maps_bare=$(sort -u "$work/maps-bare" | wc -l); maps_teacher=$(sort -u "$work/ma
 ratio_velgo=$(median <"$work/ratios-velgo"); ratio_splash=$(median <"$work/ratios-splash")
 ratio_teacher=$(median <"$work/ratios-teacher")
 cpu_bare=$(median <"$work/cpu-bare"); cpu_velgo=$(median <"$work/cpu-velgo"); cpu_splash=$(median <"$work/cpu-splash")
+cpu_teacher=$(median <"$work/cpu-teacher")
 
 # 2. Idle CPU and peak memory: the quiz waits at the start, then on its first question, then a
 # whole exercise is played through the window.
@@ -225,6 +227,7 @@ mem_ratio_splash=$(awk -v a="$mem_splash" -v b="$mem_bare" 'BEGIN { printf "%.2f
 row "start-up CPU time, bare window (median)" "${cpu_bare} ms" "" ""
 row "start-up CPU time, velgo (median of per-run ratios)" "${cpu_velgo} x" "<= 1.15 x" "$(verdict "$cpu_velgo" 1.15)"
 row "start-up CPU time, splash (median of per-run ratios)" "${cpu_splash} x" "<= 1.15 x" "$(verdict "$cpu_splash" 1.15)"
+row "start-up CPU time, velgo-teacher (median of per-run ratios)" "${cpu_teacher} x" "report" ""
 row "peak memory, bare window" "${mem_bare} MiB" "" ""
 row "peak memory, velgo before its first sound" "${mem_velgo_silent} MiB, ${mem_ratio_silent} x" "report" ""
 row "peak memory, velgo after a whole exercise" "${mem_velgo} MiB, ${mem_ratio} x" "<= 1.25 x" "$(verdict "$mem_ratio" 1.25)"
