@@ -30,6 +30,26 @@ auto withReader(const QString &found, Use use)
     return use(reader, whole);
 }
 
+// The picture `reader` holds, decoded into an image cleared first. Qt's bitmap reader leaves
+// alone the pixels a run-length picture skips or its data never reaches, and a fresh image holds
+// whatever memory held: the same file would show differently from one reading to the next. An
+// image too large for the reader's own limit is left to the reader, which refuses it.
+QImage decodeCleared(QImageReader &reader)
+{
+    QImage image;
+    const QSize size = reader.size();
+    const QImage::Format format = reader.imageFormat();
+    const qint64 limit = qint64(QImageReader::allocationLimit()) << 20;
+    if (size.isValid() && format != QImage::Format_Invalid
+        && qint64(size.width()) * size.height() * QImage::toPixelFormat(format).bitsPerPixel() / 8 <= limit) {
+        image = QImage(size, format);
+        image.fill(0);
+    }
+    if (!reader.read(&image))
+        return QImage();
+    return image;
+}
+
 } // namespace
 
 QImage readPicture(const QString &path)
@@ -39,7 +59,7 @@ QImage readPicture(const QString &path)
         throw InOutError(InOutError::FileNotFound);
     // A bitmap cut short would be decoded with whatever memory holds in place of the lost rows.
     const QImage image = withReader(found, [](QImageReader &reader, bool whole) {
-        return whole ? reader.read() : QImage();
+        return whole ? decodeCleared(reader) : QImage();
     });
     if (image.isNull())
         throw AppError(QStringLiteral("Bitmap image is not valid"));
@@ -94,7 +114,7 @@ Look lookAt(const QString &path)
     // As readPicture decodes it: a bitmap cut short is not decoded.
     if (head.whole() && bitmapfile::isWhole(head.bytes)) {
         QBuffer buffer(&head.bytes);
-        look.image = readerOf(buffer)->read();
+        look.image = decodeCleared(*readerOf(buffer));
     }
     if (!look.image.isNull()) {
         look.verdict = Look::Shown;

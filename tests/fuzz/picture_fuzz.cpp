@@ -59,7 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             quiz = picture::readPicture(path);
         } catch (const AppError &) {
         }
-        if (quiz.isNull() != look.image.isNull() || (!quiz.isNull() && quiz != look.image))
+        // Compared as shown: a bitmap's pixels may name colours beyond its table, which QImage's
+        // own comparison reads past the table's end for, while drawing shows them black.
+        const auto shown = [](const QImage &image) { return image.convertToFormat(QImage::Format_ARGB32); };
+        if (quiz.isNull() != look.image.isNull() || (!quiz.isNull() && shown(quiz) != shown(look.image)))
             abort();
     }
     return 0;

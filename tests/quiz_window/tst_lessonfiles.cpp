@@ -86,6 +86,7 @@ private slots:
     void longLinesStayQuick();
     void cutPictureIsNotShown_data();
     void cutPictureIsNotShown();
+    void skippedPixelsShowTheFirstColour();
 };
 
 // A menu written on Linux (UTF-8 with the mark) names a folder unpacked from a Windows archive
@@ -182,6 +183,43 @@ void TestLessonFiles::cutPictureIsNotShown()
     } catch (const AppError &error) {
         QVERIFY(!shown);
         QCOMPARE(error.message(), QStringLiteral("Bitmap image is not valid"));
+    }
+}
+
+// A run-length bitmap may end before its last pixel or jump over some: those show as its first
+// colour, the same every time, not as whatever memory held before.
+void TestLessonFiles::skippedPixelsShowTheFirstColour()
+{
+    const int side = 64;
+    QByteArray palette;
+    for (int i = 0; i < 256; ++i)
+        palette += QByteArray(3, char(255 - i)) + '\0'; // index 0 white
+    const QByteArray runs("\x04\x10\x00\x02\x05\x03\x02\x20\x00\x01", 10); // 4 pixels, a jump, 2 pixels, the end
+    const qint32 offset = 14 + 40 + palette.size();
+    QByteArray bytes("BM");
+    auto put = [&bytes](qint64 v, int n) {
+        for (int i = 0; i < n; ++i)
+            bytes += char((v >> (8 * i)) & 0xff);
+    };
+    put(offset + runs.size(), 4), put(0, 4), put(offset, 4);
+    put(40, 4), put(side, 4), put(side, 4), put(1, 2), put(8, 2), put(1, 4) /* RLE8 */, put(runs.size(), 4);
+    put(0, 4), put(0, 4), put(256, 4), put(0, 4);
+    bytes += palette + runs;
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("1.bmp"), bytes);
+    for (int round = 0; round < 20; ++round) {
+        // Memory freed just before holds anything but the first colour.
+        QByteArray junk(side * side * 4, '\x5a');
+        junk.clear();
+        TImage image;
+        image.loadFromFile(dir.filePath("1.bmp"));
+        const QImage shown = image.picture().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), QSize(side, side));
+        int white = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                white += shown.pixel(x, y) == qRgb(255, 255, 255);
+        QCOMPARE(white, side * side - 6);
     }
 }
 
