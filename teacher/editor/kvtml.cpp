@@ -1,0 +1,391 @@
+#include "teacher/editor/kvtml.h"
+
+#include "platform/boundedfiles.h"
+#include "platform/files.h"
+#include "platform/ioerror.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <QStringConverter>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+#include <memory>
+
+namespace edit {
+
+namespace {
+
+[[noreturn]] void refuse(const QString &shown, const QString &reason)
+{
+    throw AppError(QStringLiteral("Словарь «%1» не открыть: %2").arg(shown, reason));
+}
+
+// Qt's stream reader compares each attribute of an element with every one before it, so an
+// element of a million attributes (a few megabytes) would take hours. The start tags are counted
+// through before the reader sees them: comments, CDATA sections, processing instructions and
+// declarations are stepped over, quoted values kept whole.
+template <typename Unit>
+bool attributesWithinCap(const Unit *p, qsizetype n)
+{
+    const auto startsWith = [&](qsizetype at, const char *text) {
+        for (qsizetype k = 0; text[k]; ++k)
+            if (at + k >= n || p[at + k] != Unit(text[k]))
+                return false;
+        return true;
+    };
+    const auto after = [&](qsizetype from, const char *end) {
+        for (qsizetype at = from; at < n; ++at)
+            if (startsWith(at, end))
+                return at + qsizetype(std::char_traits<char>::length(end));
+        return n;
+    };
+    for (qsizetype i = 0; i < n;) {
+        if (p[i] != Unit('<')) {
+            ++i;
+            continue;
+        }
+        if (startsWith(i, "<!--")) {
+            i = after(i + 4, "-->");
+            continue;
+        }
+        if (startsWith(i, "<![CDATA[")) {
+            i = after(i + 9, "]]>");
+            continue;
+        }
+        if (startsWith(i, "<?")) {
+            i = after(i + 2, "?>");
+            continue;
+        }
+        const bool startTag = !startsWith(i, "<!") && !startsWith(i, "</");
+        int equals = 0;
+        Unit quote = 0;
+        for (++i; i < n; ++i) {
+            const Unit c = p[i];
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == Unit('"') || c == Unit('\'')) {
+                quote = c;
+            } else if (c == Unit('=')) {
+                if (startTag && ++equals > maxVocabularyAttributes)
+                    return false;
+            } else if (c == Unit('>') || c == Unit('<')) {
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+enum class Collect { Nothing, Title, LanguageName, LanguageLocale, Text, Sound, Picture, LessonName };
+
+class Reader
+{
+public:
+    Reader(const QString &folder, const QString &shown) : m_shown(shown)
+    {
+        m_vocabulary.folder = folder;
+    }
+
+    Vocabulary read(QXmlStreamReader &xml);
+
+private:
+    void start(QXmlStreamReader &xml);
+    void end();
+    void resolveLessons();
+    [[noreturn]] void fail(const QString &reason) const { refuse(m_shown, reason); }
+    bool inSection(const char *section) const { return m_stack.size() >= 2 && m_stack.at(1) == QLatin1String(section); }
+    bool parentIs(const char *name) const { return !m_stack.isEmpty() && m_stack.last() == QLatin1String(name); }
+
+    QString m_shown;
+    Vocabulary m_vocabulary;
+    QStringList m_stack;
+    Collect m_collect = Collect::Nothing;
+    qsizetype m_collectDepth = 0;
+    QString m_text;
+    QString m_translation; // the language id of the translation being read
+    QList<bool> m_opensLesson; // by element open, whether it began a lesson
+    QList<int> m_lessonStack;  // the lessons open, innermost last
+    QList<QStringList> m_references; // by lesson, the entry ids it names
+    int m_referenceCount = 0;
+};
+
+QString attribute(const QXmlStreamReader &xml, const char *name)
+{
+    return xml.attributes().value(QLatin1String(name)).toString().trimmed();
+}
+
+void Reader::start(QXmlStreamReader &xml)
+{
+    if (m_stack.size() >= maxVocabularyDepth)
+        fail(QStringLiteral("строка %1: элементы вложены глубже %2 уровней, так словари не пишут.")
+                 .arg(xml.lineNumber())
+                 .arg(maxVocabularyDepth));
+    for (const QXmlStreamAttribute &a : xml.attributes())
+        if (a.value().size() > maxVocabularyAttribute)
+            fail(QStringLiteral("строка %1: значение атрибута длиннее %2 знаков.")
+                     .arg(xml.lineNumber())
+                     .arg(maxVocabularyAttribute));
+    const QString name = xml.name().toString();
+    if (m_stack.isEmpty()) {
+        if (name != QLatin1String("kvtml"))
+            fail(QStringLiteral("это не словарь KVTML (его первый элемент — «%1», а не «kvtml»).").arg(name.left(40)));
+        if (attribute(xml, "version").startsWith(QLatin1Char('1')))
+            fail(QStringLiteral("это словарь старого вида KVTML 1; сохраните его заново в программе-словаре, в виде KVTML 2."));
+    }
+
+    bool opensLesson = false;
+    const auto collect = [&](Collect what) {
+        m_collect = what;
+        m_collectDepth = m_stack.size() + 1;
+        m_text.clear();
+    };
+    if (m_collect != Collect::Nothing) {
+        // An element inside one whose text is read adds nothing of its own.
+    } else if (m_stack.size() == 2 && inSection("information") && name == QLatin1String("title")) {
+        collect(Collect::Title);
+    } else if (m_stack.size() == 2 && inSection("identifiers") && name == QLatin1String("identifier")) {
+        if (m_vocabulary.languages.size() >= maxVocabularyLanguages)
+            fail(QStringLiteral("в нём больше %1 языков.").arg(maxVocabularyLanguages));
+        m_vocabulary.languages.append({attribute(xml, "id"), {}, {}});
+    } else if (m_stack.size() == 3 && inSection("identifiers") && parentIs("identifier")) {
+        if (name == QLatin1String("name"))
+            collect(Collect::LanguageName);
+        else if (name == QLatin1String("locale"))
+            collect(Collect::LanguageLocale);
+    } else if (m_stack.size() == 2 && inSection("entries") && name == QLatin1String("entry")) {
+        if (m_vocabulary.entries.size() >= maxVocabularyEntries)
+            fail(QStringLiteral("в нём больше %1 слов.").arg(maxVocabularyEntries));
+        VocabularyEntry entry;
+        entry.id = attribute(xml, "id");
+        entry.line = int(xml.lineNumber());
+        m_vocabulary.entries.append(entry);
+    } else if (m_stack.size() == 3 && inSection("entries") && parentIs("entry") && name == QLatin1String("translation")) {
+        m_translation = attribute(xml, "id");
+    } else if (m_stack.size() == 4 && inSection("entries") && parentIs("translation")) {
+        if (name == QLatin1String("text"))
+            collect(Collect::Text);
+        else if (name == QLatin1String("sound"))
+            collect(Collect::Sound);
+        else if (name == QLatin1String("image"))
+            collect(Collect::Picture);
+    } else if (inSection("lessons") && name == QLatin1String("container")
+               && (parentIs("lessons") || parentIs("container"))) {
+        if (m_vocabulary.lessons.size() >= maxVocabularyLessons)
+            fail(QStringLiteral("в нём больше %1 уроков.").arg(maxVocabularyLessons));
+        VocabularyLesson lesson;
+        lesson.parent = m_lessonStack.isEmpty() ? -1 : m_lessonStack.last();
+        lesson.depth = int(m_lessonStack.size());
+        m_lessonStack.append(int(m_vocabulary.lessons.size()));
+        m_vocabulary.lessons.append(lesson);
+        m_references.append(QStringList());
+        opensLesson = true;
+    } else if (inSection("lessons") && parentIs("container") && !m_lessonStack.isEmpty()) {
+        if (name == QLatin1String("name")) {
+            collect(Collect::LessonName);
+        } else if (name == QLatin1String("entry")) {
+            if (++m_referenceCount > maxVocabularyReferences)
+                fail(QStringLiteral("его уроки ссылаются на слова больше %1 раз.").arg(maxVocabularyReferences));
+            m_references[m_lessonStack.last()].append(attribute(xml, "id"));
+        }
+    }
+    m_stack.append(name);
+    m_opensLesson.append(opensLesson);
+}
+
+void Reader::end()
+{
+    if (m_collect != Collect::Nothing && m_stack.size() == m_collectDepth) {
+        const QString text = m_text.trimmed();
+        const auto word = [&]() -> VocabularyWord & { return m_vocabulary.entries.last().words[m_translation]; };
+        switch (m_collect) {
+        case Collect::Title: m_vocabulary.title = text; break;
+        case Collect::LanguageName: m_vocabulary.languages.last().name = text; break;
+        case Collect::LanguageLocale: m_vocabulary.languages.last().locale = text; break;
+        case Collect::Text: word().text = m_text; break;
+        case Collect::Sound: word().soundFile = mediaPath(m_vocabulary.folder, text); break;
+        case Collect::Picture: word().pictureFile = mediaPath(m_vocabulary.folder, text); break;
+        case Collect::LessonName: m_vocabulary.lessons[m_lessonStack.last()].name = text; break;
+        case Collect::Nothing: break;
+        }
+        m_collect = Collect::Nothing;
+    }
+    if (m_opensLesson.takeLast())
+        m_lessonStack.removeLast();
+    m_stack.removeLast();
+}
+
+void Reader::resolveLessons()
+{
+    QHash<QString, int> byId;
+    for (int i = 0; i < m_vocabulary.entries.size(); ++i)
+        byId.insert(m_vocabulary.entries.at(i).id, i); // a repeated id names its last entry, as the file reads last
+    for (qsizetype l = 0; l < m_references.size(); ++l) {
+        QSet<int> seen;
+        for (const QString &id : std::as_const(m_references.at(l))) {
+            const int entry = byId.value(id, -1);
+            if (entry < 0)
+                ++m_vocabulary.unknownReferences;
+            else if (!seen.contains(entry)) {
+                seen.insert(entry);
+                m_vocabulary.lessons[l].entries.append(entry);
+            }
+        }
+    }
+}
+
+Vocabulary Reader::read(QXmlStreamReader &xml)
+{
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::DTD:
+            // A vocabulary's document type names the format's description and declares nothing;
+            // one that declares entities is how a file swells in memory or reads other files.
+            if (!xml.entityDeclarations().isEmpty() || xml.text().contains(QLatin1String("<!ENTITY")))
+                fail(QStringLiteral("в нём объявлены сущности XML (<!ENTITY …>). В словарях их не бывает, "
+                                    "а при чтении они могут раздуть файл во много раз или прочесть чужие файлы."));
+            break;
+        case QXmlStreamReader::EntityReference:
+            fail(QStringLiteral("строка %1: ссылка на неизвестную сущность «&%2;».")
+                     .arg(xml.lineNumber())
+                     .arg(xml.name().left(40)));
+        case QXmlStreamReader::StartElement:
+            start(xml);
+            break;
+        case QXmlStreamReader::EndElement:
+            end();
+            break;
+        case QXmlStreamReader::Characters:
+            if (xml.text().size() > maxVocabularyText)
+                fail(QStringLiteral("строка %1: текст длиннее %2 знаков.").arg(xml.lineNumber()).arg(maxVocabularyText));
+            if (m_collect != Collect::Nothing) {
+                m_text += xml.text();
+                if (m_text.size() > maxVocabularyText)
+                    fail(QStringLiteral("строка %1: текст длиннее %2 знаков.").arg(xml.lineNumber()).arg(maxVocabularyText));
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (xml.hasError()) {
+        if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+            fail(m_stack.isEmpty() && m_vocabulary.entries.isEmpty()
+                     ? QStringLiteral("в нём нет словаря: файл пуст или это не XML.")
+                     : QStringLiteral("файл обрывается на строке %1.").arg(xml.lineNumber()));
+        fail(QStringLiteral("ошибка разметки XML в строке %1, знак %2.").arg(xml.lineNumber()).arg(xml.columnNumber()));
+    }
+    resolveLessons();
+    return std::move(m_vocabulary);
+}
+
+} // namespace
+
+QList<int> Vocabulary::lessonEntries(int lesson) const
+{
+    QList<int> out;
+    if (lesson < 0 || lesson >= lessons.size()) {
+        for (int i = 0; i < entries.size(); ++i)
+            out.append(i);
+        return out;
+    }
+    // The lessons inside a lesson follow it in the list, deeper than it, up to the next that is not.
+    QSet<int> seen;
+    const int depth = lessons.at(lesson).depth;
+    for (qsizetype l = lesson; l < lessons.size() && (l == lesson || lessons.at(l).depth > depth); ++l) {
+        for (int entry : lessons.at(l).entries) {
+            if (!seen.contains(entry)) {
+                seen.insert(entry);
+                out.append(entry);
+            }
+        }
+    }
+    return out;
+}
+
+QString Vocabulary::lessonPath(int lesson) const
+{
+    QStringList names;
+    for (int l = lesson; l >= 0 && l < lessons.size(); l = lessons.at(l).parent)
+        names.prepend(lessons.at(l).name);
+    return names.join(QStringLiteral(" / "));
+}
+
+Vocabulary readVocabulary(const QString &path)
+{
+    const QString found = files::findFile(path);
+    const QString file = found.isEmpty() ? path : found;
+    const QString shown = files::readablePath(file);
+    const files::CappedRead read = files::readCapped(file, maxVocabularyBytes);
+    if (read.state == files::PathState::Missing)
+        throw AppError(QStringLiteral("Словаря «%1» нет.").arg(shown));
+    if (read.state == files::PathState::NotAFile)
+        throw AppError(QStringLiteral("«%1» — не файл словаря.").arg(shown));
+    if (read.state == files::PathState::Unreadable)
+        throw AppError(QStringLiteral("Словарь «%1» не прочитать: %2.").arg(shown, files::failureReason(read.error)));
+    if (!read.whole)
+        refuse(shown, QStringLiteral("он больше %1 МБ, а словари много меньше.").arg(maxVocabularyBytes / (1024 * 1024)));
+    Vocabulary vocabulary = parseVocabulary(read.bytes, QFileInfo(file).absolutePath(), shown);
+    vocabulary.file = file;
+    return vocabulary;
+}
+
+Vocabulary parseVocabulary(const QByteArray &bytes, const QString &folder, const QString &shownName)
+{
+    if (bytes.size() > maxVocabularyBytes)
+        refuse(shownName, QStringLiteral("он больше %1 МБ, а словари много меньше.").arg(maxVocabularyBytes / (1024 * 1024)));
+    Reader reader(folder, shownName);
+    // A file in UTF-16 or UTF-32 is counted through in its own units; every other encoding a
+    // vocabulary may declare keeps the markup's characters as single bytes.
+    const std::optional<QStringConverter::Encoding> wide = QStringConverter::encodingForData(bytes, u'<');
+    if (wide && *wide != QStringConverter::Utf8) {
+        QStringDecoder decoder(*wide);
+        const QString text = decoder.decode(bytes);
+        if (!attributesWithinCap(text.utf16(), text.size()))
+            refuse(shownName, QStringLiteral("в нём элемент с более чем %1 атрибутами.").arg(maxVocabularyAttributes));
+        QXmlStreamReader xml(text);
+        return reader.read(xml);
+    }
+    if (!attributesWithinCap(bytes.constData(), bytes.size()))
+        refuse(shownName, QStringLiteral("в нём элемент с более чем %1 атрибутами.").arg(maxVocabularyAttributes));
+    QXmlStreamReader xml(bytes);
+    return reader.read(xml);
+}
+
+QString suggestedAnswerLanguage(const Vocabulary &vocabulary)
+{
+    for (const VocabularyLanguage &language : vocabulary.languages)
+        if (language.locale.startsWith(QLatin1String("ru"), Qt::CaseInsensitive)
+            || language.name.contains(QStringLiteral("рус"), Qt::CaseInsensitive)
+            || language.name.contains(QLatin1String("russian"), Qt::CaseInsensitive))
+            return language.id;
+    return vocabulary.languages.isEmpty() ? QString() : vocabulary.languages.first().id;
+}
+
+QList<TaskDraft> vocabularyDrafts(const Vocabulary &vocabulary, int lesson, const QString &answerLanguage,
+                                  const QString &spokenLanguage, int firstTask)
+{
+    const bool ownSpeech = !spokenLanguage.isEmpty() && spokenLanguage != answerLanguage;
+    QList<TaskDraft> drafts;
+    for (int index : vocabulary.lessonEntries(lesson)) {
+        const VocabularyEntry &entry = vocabulary.entries.at(index);
+        const VocabularyWord answer = entry.words.value(answerLanguage);
+        const VocabularyWord spoken = ownSpeech ? entry.words.value(spokenLanguage) : answer;
+        QString picture = !answer.pictureFile.isEmpty() ? answer.pictureFile : spoken.pictureFile;
+        for (qsizetype l = 0; l < vocabulary.languages.size() && picture.isEmpty(); ++l)
+            picture = entry.words.value(vocabulary.languages.at(l).id).pictureFile;
+        TaskDraft draft;
+        draft.line = entry.line;
+        draft.origin = QStringLiteral("строка %1").arg(entry.line);
+        draft.answer = cleanText(answer.text);
+        draft.spoken = ownSpeech ? cleanText(spoken.text) : QString();
+        draft.soundFile = resolveMediaFile({}, spoken.soundFile);
+        draft.pictureFile = resolveMediaFile({}, picture);
+        drafts.append(draft);
+    }
+    checkDrafts(drafts, firstTask);
+    return drafts;
+}
+
+} // namespace edit
