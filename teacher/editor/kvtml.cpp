@@ -80,6 +80,10 @@ bool attributesWithinCap(const Unit *p, qsizetype n)
 
 enum class Collect { Nothing, Title, LanguageName, LanguageLocale, Text, Sound, Picture, LessonName };
 
+// What an open element is to the vocabulary; an element's meaning depends on its parent's alone,
+// so an element out of its place (an "entry" inside a "comment") means nothing.
+enum class Kind { Other, Root, Information, Identifiers, Identifier, Entries, Entry, Translation, Lessons, Lesson };
+
 class Reader
 {
 public:
@@ -95,17 +99,14 @@ private:
     void end();
     void resolveLessons();
     [[noreturn]] void fail(const QString &reason) const { refuse(m_shown, reason); }
-    bool inSection(const char *section) const { return m_stack.size() >= 2 && m_stack.at(1) == QLatin1String(section); }
-    bool parentIs(const char *name) const { return !m_stack.isEmpty() && m_stack.last() == QLatin1String(name); }
 
     QString m_shown;
     Vocabulary m_vocabulary;
-    QStringList m_stack;
+    QList<Kind> m_open; // the elements open, innermost last
     Collect m_collect = Collect::Nothing;
-    qsizetype m_collectDepth = 0;
+    qsizetype m_collectDepth = 0; // how many elements are open while the text is read
     QString m_text;
     QString m_translation; // the language id of the translation being read
-    QList<bool> m_opensLesson; // by element open, whether it began a lesson
     QList<int> m_lessonStack;  // the lessons open, innermost last
     QList<QStringList> m_references; // by lesson, the entry ids it names
     int m_referenceCount = 0;
@@ -118,7 +119,7 @@ QString attribute(const QXmlStreamReader &xml, const char *name)
 
 void Reader::start(QXmlStreamReader &xml)
 {
-    if (m_stack.size() >= maxVocabularyDepth)
+    if (m_open.size() >= maxVocabularyDepth)
         fail(QStringLiteral("строка %1: элементы вложены глубже %2 уровней, так словари не пишут.")
                  .arg(xml.lineNumber())
                  .arg(maxVocabularyDepth));
@@ -127,77 +128,106 @@ void Reader::start(QXmlStreamReader &xml)
             fail(QStringLiteral("строка %1: значение атрибута длиннее %2 знаков.")
                      .arg(xml.lineNumber())
                      .arg(maxVocabularyAttribute));
-    const QString name = xml.name().toString();
-    if (m_stack.isEmpty()) {
-        if (name != QLatin1String("kvtml"))
-            fail(QStringLiteral("это не словарь KVTML (его первый элемент — «%1», а не «kvtml»).").arg(name.left(40)));
-        if (attribute(xml, "version").startsWith(QLatin1Char('1')))
-            fail(QStringLiteral("это словарь старого вида KVTML 1; сохраните его заново в программе-словаре, в виде KVTML 2."));
-    }
-
-    bool opensLesson = false;
+    const QStringView name = xml.name();
+    const auto is = [&](const char *what) { return name == QLatin1String(what); };
     const auto collect = [&](Collect what) {
         m_collect = what;
-        m_collectDepth = m_stack.size() + 1;
+        m_collectDepth = m_open.size() + 1;
         m_text.clear();
     };
-    if (m_collect != Collect::Nothing) {
-        // An element inside one whose text is read adds nothing of its own.
-    } else if (m_stack.size() == 2 && inSection("information") && name == QLatin1String("title")) {
-        collect(Collect::Title);
-    } else if (m_stack.size() == 2 && inSection("identifiers") && name == QLatin1String("identifier")) {
-        if (m_vocabulary.languages.size() >= maxVocabularyLanguages)
-            fail(QStringLiteral("в нём больше %1 языков.").arg(maxVocabularyLanguages));
-        m_vocabulary.languages.append({attribute(xml, "id"), {}, {}});
-    } else if (m_stack.size() == 3 && inSection("identifiers") && parentIs("identifier")) {
-        if (name == QLatin1String("name"))
-            collect(Collect::LanguageName);
-        else if (name == QLatin1String("locale"))
-            collect(Collect::LanguageLocale);
-    } else if (m_stack.size() == 2 && inSection("entries") && name == QLatin1String("entry")) {
-        if (m_vocabulary.entries.size() >= maxVocabularyEntries)
-            fail(QStringLiteral("в нём больше %1 слов.").arg(maxVocabularyEntries));
-        VocabularyEntry entry;
-        entry.id = attribute(xml, "id");
-        entry.line = int(xml.lineNumber());
-        m_vocabulary.entries.append(entry);
-    } else if (m_stack.size() == 3 && inSection("entries") && parentIs("entry") && name == QLatin1String("translation")) {
-        m_translation = attribute(xml, "id");
-    } else if (m_stack.size() == 4 && inSection("entries") && parentIs("translation")) {
-        if (name == QLatin1String("text"))
-            collect(Collect::Text);
-        else if (name == QLatin1String("sound"))
-            collect(Collect::Sound);
-        else if (name == QLatin1String("image"))
-            collect(Collect::Picture);
-    } else if (inSection("lessons") && name == QLatin1String("container")
-               && (parentIs("lessons") || parentIs("container"))) {
-        if (m_vocabulary.lessons.size() >= maxVocabularyLessons)
-            fail(QStringLiteral("в нём больше %1 уроков.").arg(maxVocabularyLessons));
-        VocabularyLesson lesson;
-        lesson.parent = m_lessonStack.isEmpty() ? -1 : m_lessonStack.last();
-        lesson.depth = int(m_lessonStack.size());
-        m_lessonStack.append(int(m_vocabulary.lessons.size()));
-        m_vocabulary.lessons.append(lesson);
-        m_references.append(QStringList());
-        opensLesson = true;
-    } else if (inSection("lessons") && parentIs("container") && !m_lessonStack.isEmpty()) {
-        if (name == QLatin1String("name")) {
-            collect(Collect::LessonName);
-        } else if (name == QLatin1String("entry")) {
-            if (++m_referenceCount > maxVocabularyReferences)
-                fail(QStringLiteral("его уроки ссылаются на слова больше %1 раз.").arg(maxVocabularyReferences));
-            m_references[m_lessonStack.last()].append(attribute(xml, "id"));
+
+    Kind kind = Kind::Other;
+    if (m_open.isEmpty()) {
+        if (!is("kvtml"))
+            fail(QStringLiteral("это не словарь KVTML (его первый элемент — «%1», а не «kvtml»).").arg(name.left(40).toString()));
+        if (attribute(xml, "version").startsWith(QLatin1Char('1')))
+            fail(QStringLiteral("это словарь старого вида KVTML 1; сохраните его заново в программе-словаре, в виде KVTML 2."));
+        kind = Kind::Root;
+    } else if (m_collect == Collect::Nothing) {
+        // An element inside one whose text is read adds nothing of its own, so only here.
+        switch (m_open.last()) {
+        case Kind::Root:
+            kind = is("information") ? Kind::Information
+                 : is("identifiers") ? Kind::Identifiers
+                 : is("entries")     ? Kind::Entries
+                 : is("lessons")     ? Kind::Lessons
+                                     : Kind::Other;
+            break;
+        case Kind::Information:
+            if (is("title"))
+                collect(Collect::Title);
+            break;
+        case Kind::Identifiers:
+            if (is("identifier")) {
+                if (m_vocabulary.languages.size() >= maxVocabularyLanguages)
+                    fail(QStringLiteral("в нём больше %1 языков.").arg(maxVocabularyLanguages));
+                m_vocabulary.languages.append({attribute(xml, "id"), {}, {}});
+                kind = Kind::Identifier;
+            }
+            break;
+        case Kind::Identifier:
+            if (is("name"))
+                collect(Collect::LanguageName);
+            else if (is("locale"))
+                collect(Collect::LanguageLocale);
+            break;
+        case Kind::Entries:
+            if (is("entry")) {
+                if (m_vocabulary.entries.size() >= maxVocabularyEntries)
+                    fail(QStringLiteral("в нём больше %1 слов.").arg(maxVocabularyEntries));
+                VocabularyEntry entry;
+                entry.id = attribute(xml, "id");
+                entry.line = int(xml.lineNumber());
+                m_vocabulary.entries.append(entry);
+                kind = Kind::Entry;
+            }
+            break;
+        case Kind::Entry:
+            if (is("translation")) {
+                m_translation = attribute(xml, "id");
+                kind = Kind::Translation;
+            }
+            break;
+        case Kind::Translation:
+            if (is("text"))
+                collect(Collect::Text);
+            else if (is("sound"))
+                collect(Collect::Sound);
+            else if (is("image"))
+                collect(Collect::Picture);
+            break;
+        case Kind::Lessons:
+        case Kind::Lesson:
+            if (is("container")) {
+                if (m_vocabulary.lessons.size() >= maxVocabularyLessons)
+                    fail(QStringLiteral("в нём больше %1 уроков.").arg(maxVocabularyLessons));
+                VocabularyLesson lesson;
+                lesson.parent = m_lessonStack.isEmpty() ? -1 : m_lessonStack.last();
+                lesson.depth = int(m_lessonStack.size());
+                m_lessonStack.append(int(m_vocabulary.lessons.size()));
+                m_vocabulary.lessons.append(lesson);
+                m_references.append(QStringList());
+                kind = Kind::Lesson;
+            } else if (m_open.last() == Kind::Lesson && is("name")) {
+                collect(Collect::LessonName);
+            } else if (m_open.last() == Kind::Lesson && is("entry")) {
+                if (++m_referenceCount > maxVocabularyReferences)
+                    fail(QStringLiteral("его уроки ссылаются на слова больше %1 раз.").arg(maxVocabularyReferences));
+                m_references[m_lessonStack.last()].append(attribute(xml, "id"));
+            }
+            break;
+        case Kind::Other:
+            break;
         }
     }
-    m_stack.append(name);
-    m_opensLesson.append(opensLesson);
+    m_open.append(kind);
 }
 
 void Reader::end()
 {
-    if (m_collect != Collect::Nothing && m_stack.size() == m_collectDepth) {
+    if (m_collect != Collect::Nothing && m_open.size() == m_collectDepth) {
         const QString text = m_text.trimmed();
+        // Only an open entry's translation and an open lesson start these.
         const auto word = [&]() -> VocabularyWord & { return m_vocabulary.entries.last().words[m_translation]; };
         switch (m_collect) {
         case Collect::Title: m_vocabulary.title = text; break;
@@ -211,9 +241,8 @@ void Reader::end()
         }
         m_collect = Collect::Nothing;
     }
-    if (m_opensLesson.takeLast())
+    if (m_open.takeLast() == Kind::Lesson)
         m_lessonStack.removeLast();
-    m_stack.removeLast();
 }
 
 void Reader::resolveLessons()
@@ -271,7 +300,7 @@ Vocabulary Reader::read(QXmlStreamReader &xml)
     }
     if (xml.hasError()) {
         if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
-            fail(m_stack.isEmpty() && m_vocabulary.entries.isEmpty()
+            fail(m_open.isEmpty() && m_vocabulary.entries.isEmpty()
                      ? QStringLiteral("в нём нет словаря: файл пуст или это не XML.")
                      : QStringLiteral("файл обрывается на строке %1.").arg(xml.lineNumber()));
         fail(QStringLiteral("ошибка разметки XML в строке %1, знак %2.").arg(xml.lineNumber()).arg(xml.columnNumber()));

@@ -48,6 +48,7 @@ Parsed parse(QStringView text, QChar separator, int maxLines)
         }
         const int recordLine = line;
         QStringList fields;
+        bool extraText = false; // a field past those kept holds something (empty ones are padding)
         for (;;) {
             QString field;
             if (quoting && i < n && text[i] == u'"') {
@@ -95,7 +96,12 @@ Parsed parse(QStringView text, QChar separator, int maxLines)
                 field += c;
                 ++i;
             }
-            fields.append(field);
+            // Fields past the cap are read through, not kept: a line of a million separators
+            // costs no million strings.
+            if (fields.size() < maxListColumns)
+                fields.append(field);
+            else
+                extraText = extraText || !field.trimmed().isEmpty();
             if (i < n && text[i] == separator && !separator.isNull()) {
                 ++i;
                 continue;
@@ -108,10 +114,9 @@ Parsed parse(QStringView text, QChar separator, int maxLines)
             }
             break;
         }
-        if (blank(fields))
+        if (blank(fields) && !extraText)
             continue;
-        if (fields.size() > maxListColumns) {
-            fields.resize(maxListColumns);
+        if (extraText) {
             if (!columnsCut)
                 out.problems.append({DraftProblemKind::LeftOut, recordLine,
                                      QStringLiteral("Строка %1: больше %2 колонок; взяты первые %2.")
@@ -243,12 +248,14 @@ void guessColumns(WordList &list)
             if (named.at(column))
                 take(column, *named.at(column));
     if (!taken[int(ColumnRole::Answer)]) {
-        for (int column = 0; column < list.columns; ++column) {
-            if (list.roles[column] == ColumnRole::Ignored) {
-                take(column, ColumnRole::Answer);
-                break;
-            }
-        }
+        // Without a column named for it, the answer is the first column not named, else the
+        // first column whatever its name says: a list of tasks has its answers somewhere.
+        const qsizetype free = list.roles.indexOf(ColumnRole::Ignored);
+        const int column = free >= 0 ? int(free) : 0;
+        if (list.roles[column] != ColumnRole::Ignored)
+            taken[int(list.roles[column])] = false;
+        list.roles[column] = ColumnRole::Ignored;
+        take(column, ColumnRole::Answer);
     }
     for (int column = 0; column < list.columns; ++column) {
         if (list.roles[column] != ColumnRole::Ignored)

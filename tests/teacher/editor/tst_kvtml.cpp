@@ -96,6 +96,7 @@ private slots:
     void lessons();
     void languagesChosen_data();
     void languagesChosen();
+    void elementsOutOfPlaceMeanNothing();
     void media();
     void otherEncodings_data();
     void otherEncodings();
@@ -182,6 +183,19 @@ void TestKvtml::languagesChosen()
         QVERIFY(d.line > 0);
         QCOMPARE(d.importable(), !d.answer.isEmpty());
     }
+}
+
+void TestKvtml::elementsOutOfPlaceMeanNothing()
+{
+    const QString entries = QStringLiteral("<entri id=\"5\"><translation id=\"0\"><text>ghost</text></translation></entri>")
+                            + entry(0, QStringLiteral("cat"), QStringLiteral("кошка"))
+                            + QStringLiteral("<comment><entry id=\"6\"/></comment>");
+    const QString lessons = QStringLiteral("<container><name>Урок</name><inpractice><container><name>Тень</name>"
+                                           "<entry id=\"0\"/></container></inpractice></container>");
+    const Vocabulary v = parseVocabulary(document(entries, lessons), m_tmp.path(), QStringLiteral("слова.kvtml"));
+    QCOMPARE(v.entries.size(), 1);
+    QCOMPARE(v.entries.first().id, QStringLiteral("0"));
+    QCOMPARE(lessonsFound(v), QStringLiteral("Урок (0)"));
 }
 
 void TestKvtml::media()

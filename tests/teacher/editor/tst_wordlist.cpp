@@ -62,6 +62,8 @@ private slots:
     void rolesGuessedAndChanged_data();
     void rolesGuessedAndChanged();
     void openQuoteKeepsTheRest();
+    void capsTold_data();
+    void capsTold();
     void lessonFull_data();
     void lessonFull();
     void unwritableCharacters_data();
@@ -181,6 +183,8 @@ void TestWordList::rolesGuessedAndChanged_data()
         << "кошка;кошка.wav;мяу\nсобака;собака.ogg;гав\n" << "AWS" << "AW-" << "кошка|собака";
     QTest::newRow("a picture column, then two texts")
         << "кошка;кошка.gif;мяу;кис\nсобака;собака.bmp;гав;шарик\n" << "APS-" << "-P-A" << "кис|шарик";
+    QTest::newRow("header names no answer column: the first is")
+        << "Звук;Картинка\nкошка.wav;кошка.png\n" << "AP" << "AP" << "кошка.wav";
     QTest::newRow("header names put the answer second")
         << "Звук;Ответ;Картинка\nкошка.wav;кошка;кошка.png\n" << "WAP" << "WAP" << "кошка";
 }
@@ -214,6 +218,40 @@ void TestWordList::openQuoteKeepsTheRest()
     QCOMPARE(list.problems.first().kind, DraftProblemKind::OpenQuote);
     QCOMPARE(list.problems.first().line, 2);
     QCOMPARE(summary(listDrafts(list)), QStringLiteral("1:кошка|2:\"собака|3:мышь"));
+}
+
+void TestWordList::capsTold_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("problemLine"); // of the one problem told; 0: none
+
+    QTest::newRow("a line of 20 columns") << "кошка;мяу\nсобака" + QString(";гав").repeated(19) + "\n" << 2 << 16 << 2;
+    QTest::newRow("empty columns past the cap are padding")
+        << "кошка;мяу" + QString(";").repeated(30) + "\nсобака;гав\n" << 2 << 16 << 0;
+    QTest::newRow("a million separators") << "кошка" + QString(";").repeated(1000000) + "x\n" << 1 << 16 << 1;
+    QTest::newRow("more lines than are read") << QString("слово\n").repeated(maxListLines + 3) << maxListLines << 1
+                                              << maxListLines + 1;
+}
+
+void TestWordList::capsTold()
+{
+    QFETCH(QString, text);
+    QFETCH(int, lines);
+    QFETCH(int, columns);
+    QFETCH(int, problemLine);
+    QElapsedTimer timer;
+    timer.start();
+    const WordList list = wordListFromBytes(text.toUtf8(), m_tmp.path());
+    QCOMPARE(list.lines.size(), lines);
+    QCOMPARE(list.columns, columns);
+    QCOMPARE(list.problems.size(), problemLine ? 1 : 0);
+    if (problemLine) {
+        QCOMPARE(list.problems.first().kind, DraftProblemKind::LeftOut);
+        QCOMPARE(list.problems.first().line, problemLine);
+    }
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
 }
 
 void TestWordList::lessonFull_data()
