@@ -21,12 +21,16 @@ namespace {
     throw AppError(QStringLiteral("Словарь «%1» не открыть: %2").arg(shown, reason));
 }
 
-// Qt's stream reader compares each attribute of an element with every one before it, so an
-// element of a million attributes (a few megabytes) would take hours. The start tags are counted
-// through before the reader sees them: comments, CDATA sections, processing instructions and
-// declarations are stepped over, quoted values kept whole.
+enum class Markup { Fine, ManyAttributes, InternalSubset };
+
+// What Qt's stream reader would take too long over, found before it sees the file. It compares
+// each attribute of an element with every one before it, so an element of a million attributes
+// (a few megabytes) would take hours; and it reads a document type's own declarations ("[…]")
+// slowly and adds their attribute defaults to every element they name. The start tags are
+// counted through, and the document type declaration looked at; comments, CDATA sections,
+// processing instructions and other declarations are stepped over, quoted values kept whole.
 template <typename Unit>
-bool attributesWithinCap(const Unit *p, qsizetype n)
+Markup judgeMarkup(const Unit *p, qsizetype n)
 {
     const auto startsWith = [&](qsizetype at, const char *text) {
         for (qsizetype k = 0; text[k]; ++k)
@@ -57,6 +61,7 @@ bool attributesWithinCap(const Unit *p, qsizetype n)
             i = after(i + 2, "?>");
             continue;
         }
+        const bool doctype = startsWith(i, "<!DOCTYPE");
         const bool startTag = !startsWith(i, "<!") && !startsWith(i, "</");
         int equals = 0;
         Unit quote = 0;
@@ -67,15 +72,43 @@ bool attributesWithinCap(const Unit *p, qsizetype n)
                     quote = 0;
             } else if (c == Unit('"') || c == Unit('\'')) {
                 quote = c;
+            } else if (c == Unit('[') && doctype) {
+                return Markup::InternalSubset;
             } else if (c == Unit('=')) {
                 if (startTag && ++equals > maxVocabularyAttributes)
-                    return false;
+                    return Markup::ManyAttributes;
             } else if (c == Unit('>') || c == Unit('<')) {
                 break;
             }
         }
     }
-    return true;
+    return Markup::Fine;
+}
+
+// A vocabulary's document type names the format's description and declares nothing of its own.
+// Declared entities are how a file swells in memory (a few hundred bytes into gigabytes) or reads
+// other files; declared attribute defaults are added to every element they name.
+QString internalSubsetReason()
+{
+    return QStringLiteral("в его объявлении DOCTYPE есть свои объявления ([…]): так устроены файлы, которые при "
+                          "чтении раздуваются во много раз или читают чужие файлы. В словарях их не бывает.");
+}
+
+// Whether a document type declaration has an internal subset: a "[" outside its quoted names.
+bool hasInternalSubset(QStringView dtd)
+{
+    QChar quote;
+    for (const QChar c : dtd) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'[') {
+            return true;
+        }
+    }
+    return false;
 }
 
 enum class Collect { Nothing, Title, LanguageName, LanguageLocale, Text, Sound, Picture, LessonName };
@@ -269,11 +302,9 @@ Vocabulary Reader::read(QXmlStreamReader &xml)
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::DTD:
-            // A vocabulary's document type names the format's description and declares nothing;
-            // one that declares entities is how a file swells in memory or reads other files.
-            if (!xml.entityDeclarations().isEmpty() || xml.text().contains(QLatin1String("<!ENTITY")))
-                fail(QStringLiteral("в нём объявлены сущности XML (<!ENTITY …>). В словарях их не бывает, "
-                                    "а при чтении они могут раздуть файл во много раз или прочесть чужие файлы."));
+            // judgeMarkup refused these already; the reader's own view is checked as well.
+            if (!xml.entityDeclarations().isEmpty() || hasInternalSubset(xml.text()))
+                fail(internalSubsetReason());
             break;
         case QXmlStreamReader::EntityReference:
             fail(QStringLiteral("строка %1: ссылка на неизвестную сущность «&%2;».")
@@ -365,19 +396,23 @@ Vocabulary parseVocabulary(const QByteArray &bytes, const QString &folder, const
     if (bytes.size() > maxVocabularyBytes)
         refuse(shownName, QStringLiteral("он больше %1 МБ, а словари много меньше.").arg(maxVocabularyBytes / (1024 * 1024)));
     Reader reader(folder, shownName);
-    // A file in UTF-16 or UTF-32 is counted through in its own units; every other encoding a
+    const auto judge = [&](Markup markup) {
+        if (markup == Markup::ManyAttributes)
+            refuse(shownName, QStringLiteral("в нём элемент с более чем %1 атрибутами.").arg(maxVocabularyAttributes));
+        if (markup == Markup::InternalSubset)
+            refuse(shownName, internalSubsetReason());
+    };
+    // A file in UTF-16 or UTF-32 is looked at in its own units; every other encoding a
     // vocabulary may declare keeps the markup's characters as single bytes.
     const std::optional<QStringConverter::Encoding> wide = QStringConverter::encodingForData(bytes, u'<');
     if (wide && *wide != QStringConverter::Utf8) {
         QStringDecoder decoder(*wide);
         const QString text = decoder.decode(bytes);
-        if (!attributesWithinCap(text.utf16(), text.size()))
-            refuse(shownName, QStringLiteral("в нём элемент с более чем %1 атрибутами.").arg(maxVocabularyAttributes));
+        judge(judgeMarkup(text.utf16(), text.size()));
         QXmlStreamReader xml(text);
         return reader.read(xml);
     }
-    if (!attributesWithinCap(bytes.constData(), bytes.size()))
-        refuse(shownName, QStringLiteral("в нём элемент с более чем %1 атрибутами.").arg(maxVocabularyAttributes));
+    judge(judgeMarkup(bytes.constData(), bytes.size()));
     QXmlStreamReader xml(bytes);
     return reader.read(xml);
 }

@@ -4,10 +4,11 @@
 // entries by id. The teacher picks a lesson, the language the grid shows and the one spoken.
 //
 // The file is read with Qt's stream reader, never as a whole tree, and a file that could cost
-// more than a vocabulary ever does is refused with a message: a document type that declares
-// entities (the way a few hundred bytes grow into gigabytes, or reach into other files), a file,
-// a text or an attribute value over its cap, an element of many attributes, nesting deeper than
-// any vocabulary's lessons, more entries or lessons than a vocabulary holds.
+// more than a vocabulary ever does is refused with a message: a document type with declarations
+// of its own (entities, the way a few hundred bytes grow into gigabytes or reach into other
+// files; attribute defaults, added to every element), a reference to an entity nothing declares,
+// a file, a text or an attribute value over its cap, an element of many attributes, nesting
+// deeper than any vocabulary's lessons, more entries or lessons than a vocabulary holds.
 #pragma once
 
 #include "teacher/editor/taskdraft.h"

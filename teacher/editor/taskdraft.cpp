@@ -18,10 +18,12 @@ namespace {
 QStringList textLines(const QString &text)
 {
     QStringList lines;
-    for (const QString &line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
-        const QString clean = line.trimmed();
+    QString rest = text;
+    rest.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (const QStringView line : QStringView(rest).split(QLatin1Char('\n'))) {
+        const QStringView clean = line.trimmed();
         if (!clean.isEmpty())
-            lines.append(clean);
+            lines.append(clean.toString());
     }
     return lines;
 }

@@ -277,15 +277,23 @@ void TestKvtml::hostileRefused_data()
                   + repeated("&lol" + (level > 1 ? QByteArray::number(level - 1) : QByteArray()) + ';', 10) + "\">\n";
     laughs += "]>\n<kvtml version=\"2.0\"><entries><entry id=\"0\"><translation id=\"0\"><text>&lol9;</text>"
               "</translation></entry></entries></kvtml>\n";
-    QTest::newRow("billion laughs") << laughs << "сущности XML";
+    QTest::newRow("billion laughs") << laughs << "есть свои объявления";
     QTest::newRow("external entity")
         << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE kvtml [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
                       "<kvtml version=\"2.0\"><information><title>&x;</title></information></kvtml>")
-        << "сущности XML";
+        << "есть свои объявления";
     QTest::newRow("parameter entity")
         << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE kvtml [<!ENTITY % p SYSTEM \"http://example.org/x.dtd\"> %p;]>"
                       "<kvtml version=\"2.0\"/>")
-        << "сущности XML";
+        << "есть свои объявления";
+    QTest::newRow("attribute defaults added to every element")
+        << "<?xml version=\"1.0\"?><!DOCTYPE kvtml [<!ATTLIST entry" + [] {
+               QByteArray out;
+               for (int i = 0; i < 100000; ++i)
+                   out += " a" + QByteArray::number(i) + " CDATA 'x'";
+               return out;
+           }() + ">]><kvtml version=\"2.0\"><entries>" + repeated("<entry/>", 100000) + "</entries></kvtml>"
+        << "есть свои объявления";
     QTest::newRow("an entity the document type does not declare")
         << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE kvtml SYSTEM \"kvtml2.dtd\"><kvtml version=\"2.0\">"
                       "<information><title>caf&eacute;</title></information></kvtml>")

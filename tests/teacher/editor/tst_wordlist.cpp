@@ -91,6 +91,30 @@ void TestWordList::found_data()
     QTest::addColumn<bool>("header");
     QTest::addColumn<QString>("drafts");
 
+    // Each encoding with each separator and line end.
+    const struct {
+        const char *name;
+        QChar separator;
+    } separators[] = {{"tab", u'\t'}, {"semicolon", u';'}, {"comma", u','}, {"none", QChar()}};
+    for (const auto &separator : separators) {
+        for (const char *end : {"\r\n", "\n", "\r"}) {
+            QString text;
+            for (const char *line : {"ёж|Кто колется?", "щука|Кто в реке?"}) {
+                QString fields = QString::fromUtf8(line);
+                if (separator.separator.isNull())
+                    fields = fields.section(QLatin1Char('|'), 0, 0);
+                text += fields.replace(QLatin1Char('|'), separator.separator) + QLatin1String(end);
+            }
+            const QString drafts = separator.separator.isNull() ? QStringLiteral("1:ёж|2:щука")
+                                                                : QStringLiteral("1:ёж/Кто колется?|2:щука/Кто в реке?");
+            const QString sep = separator.separator.isNull() ? QString() : QString(separator.separator);
+            const QByteArray endName = QByteArray(end).replace("\r", "CR").replace("\n", "LF");
+            QTest::addRow("UTF-8, %s, %s", separator.name, endName.constData())
+                << text.toUtf8() << ListEncoding::Utf8 << sep << false << drafts;
+            QTest::addRow("Windows-1251, %s, %s", separator.name, endName.constData())
+                << cp1251(text) << ListEncoding::Windows1251 << sep << false << drafts;
+        }
+    }
     QTest::newRow("UTF-8, tabs, CR LF")
         << QStringLiteral("кошка\tКто мяукает?\r\nсобака\tКто лает?\r\n").toUtf8() << ListEncoding::Utf8 << "\t" << false
         << "1:кошка/Кто мяукает?|2:собака/Кто лает?";
