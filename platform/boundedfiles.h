@@ -1,11 +1,11 @@
-// Files that come from outside (a teacher's word list, a folder of pictures, a vocabulary file,
-// perhaps from the shared base folder every pupil can write into), looked at with bounds: a
-// folder's names read up to a count (a folder of a hundred thousand files is told as too large,
-// not read whole), a file read up to a size, and nothing but a regular file ever opened, so a
-// named pipe or a device put in its place can hold nothing up.
+// What a reader of the teacher's own files (a word list, a folder of pictures, a vocabulary file,
+// perhaps from the shared base folder every pupil can write into) looks at without opening
+// anything: a folder's names read up to a count (a folder of a hundred thousand files, a camera's
+// dump or a mounted archive, is told as too large instead of being read whole), and what one path
+// is. Nothing here opens a file, so a named pipe or a device among the entries holds nothing up;
+// a file is read through safefile's readWholeFile.
 #pragma once
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -33,19 +33,5 @@ enum class PathState { Missing, NotAFile, Unreadable, Readable };
 
 // Whether `path` (exactly as given) is a regular file this process may read.
 PathState pathState(const QString &path);
-
-struct CappedRead
-{
-    QByteArray bytes;  // at most the limit
-    bool whole = true; // false: the file is larger than the limit, and bytes is empty
-    PathState state = PathState::Readable;
-    int error = 0;     // errno of a failed open or read (state Unreadable)
-};
-
-// The bytes of the regular file `path` when it holds at most `limit` of them.
-CappedRead readCapped(const QString &path, qint64 limit);
-
-// Why a file could not be read, in the words the teacher's program shows: "нет права на чтение".
-QString failureReason(int error);
 
 } // namespace files

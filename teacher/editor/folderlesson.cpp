@@ -1,6 +1,7 @@
 #include "teacher/editor/folderlesson.h"
 
 #include "platform/boundedfiles.h"
+#include "platform/fileerror.h"
 #include "platform/files.h"
 #include "platform/ioerror.h"
 
@@ -30,7 +31,7 @@ MediaFolder readMediaFolder(const QString &folder, int firstTask)
     const QString shown = files::readablePath(result.folder);
     const files::FolderListing listing = files::listFolder(result.folder, maxFolderEntries);
     if (listing.error != 0)
-        throw AppError(QStringLiteral("Папку «%1» не прочитать: %2.").arg(shown, files::failureReason(listing.error)));
+        throw AppError(QStringLiteral("Папку «%1» не прочитать: %2.").arg(shown, files::systemReason(listing.error)));
     if (!listing.complete)
         throw AppError(QStringLiteral("В папке «%1» больше %2 файлов: это не папка одного занятия. "
                                       "Выберите папку, где лежат только картинки и звуки занятия.")

@@ -1,8 +1,9 @@
 #include "teacher/editor/kvtml.h"
 
-#include "platform/boundedfiles.h"
+#include "platform/fileerror.h"
 #include "platform/files.h"
 #include "platform/ioerror.h"
+#include "platform/safefile.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -10,6 +11,7 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
+#include <cerrno>
 #include <memory>
 
 namespace edit {
@@ -377,16 +379,22 @@ Vocabulary readVocabulary(const QString &path)
     const QString found = files::findFile(path);
     const QString file = found.isEmpty() ? path : found;
     const QString shown = files::readablePath(file);
-    const files::CappedRead read = files::readCapped(file, maxVocabularyBytes);
-    if (read.state == files::PathState::Missing)
-        throw AppError(QStringLiteral("Словаря «%1» нет.").arg(shown));
-    if (read.state == files::PathState::NotAFile)
-        throw AppError(QStringLiteral("«%1» — не файл словаря.").arg(shown));
-    if (read.state == files::PathState::Unreadable)
-        throw AppError(QStringLiteral("Словарь «%1» не прочитать: %2.").arg(shown, files::failureReason(read.error)));
-    if (!read.whole)
-        refuse(shown, QStringLiteral("он больше %1 МБ, а словари много меньше.").arg(maxVocabularyBytes / (1024 * 1024)));
-    Vocabulary vocabulary = parseVocabulary(read.bytes, QFileInfo(file).absolutePath(), shown);
+    QByteArray bytes;
+    try {
+        bytes = files::readWholeFile(file, maxVocabularyBytes);
+    } catch (const files::FileError &e) {
+        switch (e.error()) {
+        case ENOENT:
+            throw AppError(QStringLiteral("Словаря «%1» нет.").arg(shown));
+        case EISDIR: // a folder, a named pipe, a device: anything but a regular file
+            throw AppError(QStringLiteral("«%1» — не файл словаря.").arg(shown));
+        case EFBIG:
+            refuse(shown, QStringLiteral("он больше %1 МБ, а словари много меньше.").arg(maxVocabularyBytes / (1024 * 1024)));
+        default:
+            throw AppError(QStringLiteral("Словарь «%1» не прочитать: %2.").arg(shown, files::systemReason(e.error())));
+        }
+    }
+    Vocabulary vocabulary = parseVocabulary(bytes, QFileInfo(file).absolutePath(), shown);
     vocabulary.file = file;
     return vocabulary;
 }

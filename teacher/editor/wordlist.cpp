@@ -1,15 +1,17 @@
 #include "teacher/editor/wordlist.h"
 
-#include "platform/boundedfiles.h"
 #include "platform/codepage.h"
+#include "platform/fileerror.h"
 #include "platform/files.h"
 #include "platform/ioerror.h"
+#include "platform/safefile.h"
 #include "platform/utf8.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 
 namespace edit {
@@ -322,18 +324,24 @@ WordList readWordList(const QString &path, const ListChoice &choice)
     const QString found = files::findFile(path);
     const QString file = found.isEmpty() ? path : found;
     const QString shown = files::readablePath(file);
-    const files::CappedRead read = files::readCapped(file, maxListBytes);
-    if (read.state == files::PathState::Missing)
-        throw AppError(QStringLiteral("Списка «%1» нет.").arg(shown));
-    if (read.state == files::PathState::NotAFile)
-        throw AppError(QStringLiteral("«%1» — не файл со списком.").arg(shown));
-    if (read.state == files::PathState::Unreadable)
-        throw AppError(QStringLiteral("Список «%1» не прочитать: %2.").arg(shown, files::failureReason(read.error)));
-    if (!read.whole)
-        throw AppError(QStringLiteral("Файл «%1» больше %2 МБ: это не список слов для занятия.")
-                           .arg(shown)
-                           .arg(maxListBytes / (1024 * 1024)));
-    WordList list = wordListFromBytes(read.bytes, QFileInfo(file).absolutePath(), choice);
+    QByteArray bytes;
+    try {
+        bytes = files::readWholeFile(file, maxListBytes);
+    } catch (const files::FileError &e) {
+        switch (e.error()) {
+        case ENOENT:
+            throw AppError(QStringLiteral("Списка «%1» нет.").arg(shown));
+        case EISDIR: // a folder, a named pipe, a device: anything but a regular file
+            throw AppError(QStringLiteral("«%1» — не файл со списком.").arg(shown));
+        case EFBIG:
+            throw AppError(QStringLiteral("Файл «%1» больше %2 МБ: это не список слов для занятия.")
+                               .arg(shown)
+                               .arg(maxListBytes / (1024 * 1024)));
+        default:
+            throw AppError(QStringLiteral("Список «%1» не прочитать: %2.").arg(shown, files::systemReason(e.error())));
+        }
+    }
+    WordList list = wordListFromBytes(bytes, QFileInfo(file).absolutePath(), choice);
     list.file = file;
     return list;
 }

@@ -161,7 +161,7 @@ void TestFolderLesson::folderRefused_data()
 {
     QTest::addColumn<int>("files"); // -1: no folder at all
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << -1 << "не прочитать: его нет";
+    QTest::newRow("missing") << -1 << "не прочитать: папки или файла больше нет";
     QTest::newRow("more than the bound") << maxFolderEntries + 1 << QStringLiteral("больше %1 файлов").arg(maxFolderEntries);
 }
 

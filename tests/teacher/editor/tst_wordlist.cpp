@@ -425,6 +425,7 @@ void TestWordList::fileRefused_data()
     QTest::newRow("a folder") << "папка" << "не файл";
     QTest::newRow("a named pipe") << "труба.txt" << "не файл";
     QTest::newRow("too large") << "большой.txt" << "больше 4 МБ";
+    QTest::newRow("a link, as the base folder's files are never followed") << "ссылка.txt" << "ссылка";
 }
 
 void TestWordList::fileRefused()
@@ -436,6 +437,8 @@ void TestWordList::fileRefused()
         QDir().mkpath(dir + QStringLiteral("/папка"));
         QVERIFY(::mkfifo(QFile::encodeName(dir + QStringLiteral("/труба.txt")).constData(), 0600) == 0);
         writeBytes(dir + QStringLiteral("/большой.txt"), QByteArray(maxListBytes + 1, 'a'));
+        writeBytes(dir + QStringLiteral("/слова.txt"), "кошка\n");
+        QVERIFY(QFile::link(dir + QStringLiteral("/слова.txt"), dir + QStringLiteral("/ссылка.txt")));
     }
     QElapsedTimer timer;
     timer.start();
