@@ -90,6 +90,7 @@ MediaFolder readMediaFolder(const QString &folder, int firstTask)
         draft.origin = from.join(QStringLiteral(", "));
         draft.soundFile = name.sound;
         draft.pictureFile = name.picture;
+        draft.sourceFolder = result.folder;
         result.drafts.append(draft);
     }
     checkDrafts(result.drafts, firstTask);

@@ -454,6 +454,7 @@ QList<TaskDraft> vocabularyDrafts(const Vocabulary &vocabulary, int lesson, cons
         draft.spoken = ownSpeech ? cleanText(spoken.text) : QString();
         draft.soundFile = resolveMediaFile({}, spoken.soundFile);
         draft.pictureFile = resolveMediaFile({}, picture);
+        draft.sourceFolder = vocabulary.folder;
         drafts.append(draft);
     }
     checkDrafts(drafts, firstTask);

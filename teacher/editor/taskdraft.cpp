@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <cstdlib>
+
 namespace edit {
 
 namespace {
@@ -55,7 +57,24 @@ void checkText(const QString &text, const QString &where, int line, QList<DraftP
     problems.append({DraftProblemKind::Unwritable, line, reason});
 }
 
-void checkFile(const QString &path, bool sound, int line, QList<DraftProblem> &problems)
+// The path with its links followed, as the system names it (names in a Windows code page too).
+QByteArray realPath(const QString &path)
+{
+    char *real = ::realpath(files::nativePath(path).constData(), nullptr);
+    const QByteArray found = real ? QByteArray(real) : QByteArray();
+    ::free(real);
+    return found;
+}
+
+// Whether `path`, its links followed, lies in `folder` or below it.
+bool inFolder(const QString &path, const QString &folder)
+{
+    const QByteArray file = realPath(path);
+    const QByteArray root = realPath(folder);
+    return !file.isEmpty() && !root.isEmpty() && (root == "/" || file.startsWith(root + '/'));
+}
+
+void checkFile(const QString &path, bool sound, const QString &sourceFolder, int line, QList<DraftProblem> &problems)
 {
     if (path.isEmpty())
         return;
@@ -82,6 +101,13 @@ void checkFile(const QString &path, bool sound, int line, QList<DraftProblem> &p
         return;
     case files::PathState::Readable:
         break;
+    }
+    if (!sourceFolder.isEmpty() && !inFolder(path, sourceFolder)) {
+        problems.append({DraftProblemKind::OutsideFolder, line,
+                         QStringLiteral("%1: файл «%2» лежит не в папке «%3» и не в её подпапках, а берутся только "
+                                        "такие: список мог написать кто угодно.")
+                             .arg(what, shown, shownPath(sourceFolder))});
+        return;
     }
     if (sound && !isSoundName(path))
         problems.append({DraftProblemKind::WrongFileType, line,
@@ -122,8 +148,8 @@ void checkDrafts(QList<TaskDraft> &drafts, int firstTask)
                              QStringLiteral("Ответ разбит на строки, а в клетке таблицы он — одна строка.")});
         checkText(draft.answer, QStringLiteral("В ответе"), line, problems);
         checkText(draft.spoken, QStringLiteral("В тексте для озвучивания"), line, problems);
-        checkFile(draft.soundFile, true, line, problems);
-        checkFile(draft.pictureFile, false, line, problems);
+        checkFile(draft.soundFile, true, draft.sourceFolder, line, problems);
+        checkFile(draft.pictureFile, false, draft.sourceFolder, line, problems);
         // Only a draft that could be a task takes a number; the grid's cells bound the numbers.
         const int number = problems.isEmpty() ? next++ : 0;
         if (number > lesson::maxTasks)

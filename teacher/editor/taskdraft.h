@@ -18,6 +18,7 @@ enum class DraftProblemKind {
     MissingFile,  // a named sound or picture that is not there
     UnreadableFile,
     WrongFileType, // a named file that is not a sound (or a picture) the editor takes
+    OutsideFolder, // a named file that lies outside the source's own folder
     // Of a whole source rather than one draft:
     OpenQuote,     // a list's quote never closed
     LeftOut        // lines, columns or files beyond what is read
@@ -38,6 +39,10 @@ struct TaskDraft
     QString spoken;      // the text to speak; empty: the answer is spoken
     QString soundFile;   // absolute path; empty: none (the speech synthesizer may speak instead)
     QString pictureFile; // absolute path; empty: none
+    // The folder of the file the draft comes from: only files in it or below it are taken, as
+    // anyone may have written a list lying in a shared folder (naming the teacher's own files,
+    // which would then reach every pupil's screen). Empty for text the teacher pasted in.
+    QString sourceFolder;
     QList<DraftProblem> problems; // what checkDrafts found; none: it can become a task
     int task = 0;        // the number it would get in the lesson; 0 while it has problems
 

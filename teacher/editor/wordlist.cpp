@@ -378,6 +378,7 @@ QList<TaskDraft> listDrafts(const WordList &list, const QList<ColumnRole> &roles
         draft.spoken = cleanText(field(spoken));
         draft.soundFile = resolveMediaFile(list.folder, cleanText(field(sound)));
         draft.pictureFile = resolveMediaFile(list.folder, cleanText(field(picture)));
+        draft.sourceFolder = list.folder;
         drafts.append(draft);
     }
     checkDrafts(drafts, firstTask);

@@ -355,6 +355,10 @@ void TestWordList::mediaFiles()
     writeBytes(dir + QStringLiteral("/заметка.txt"), "text");
     QDir().mkpath(dir + QStringLiteral("/папка.wav"));
     QVERIFY(::mkfifo(QFile::encodeName(dir + QStringLiteral("/труба.wav")).constData(), 0600) == 0);
+    // The teacher's own files outside the list's folder, named outright, by "..", through a link.
+    const QString outside = m_tmp.filePath(QStringLiteral("учитель/фото.png"));
+    writeBytes(outside, "png");
+    QVERIFY(QFile::link(outside, dir + QStringLiteral("/ссылка.png")));
     const QString listFile = dir + QStringLiteral("/список.csv");
     writeBytes(listFile, cp1251(QStringLiteral("кошка;;кошка.wav;\r\n"
                                                "собака;;звуки\\собака.wav;\r\n"
@@ -363,7 +367,10 @@ void TestWordList::mediaFiles()
                                                "рыба;;заметка.txt;\r\n"
                                                "птица;;папка.wav;\r\n"
                                                "жук;;труба.wav;\r\n"
-                                               "слон;;;слон.jpg\r\n")));
+                                               "слон;;;слон.jpg\r\n"
+                                               "лев;;;%1\r\n"
+                                               "тигр;;;../учитель/фото.png\r\n"
+                                               "волк;;;ссылка.png\r\n").arg(outside)));
     QElapsedTimer timer;
     timer.start();
     const WordList list = readWordList(listFile);
@@ -372,7 +379,7 @@ void TestWordList::mediaFiles()
     const QList<TaskDraft> drafts =
         listDrafts(list, {ColumnRole::Answer, ColumnRole::Spoken, ColumnRole::Sound, ColumnRole::Picture}, false);
     QVERIFY2(timer.elapsed() < 2000, "a named pipe among the files held the reading up");
-    QCOMPARE(drafts.size(), 8);
+    QCOMPARE(drafts.size(), 11);
     QCOMPARE(drafts.at(0).soundFile, dir + QStringLiteral("/кошка.wav"));
     QVERIFY(drafts.at(0).importable());
     // Found in any letter case, through a backslash as lists made on Windows write it.
@@ -390,8 +397,11 @@ void TestWordList::mediaFiles()
         {DraftProblemKind::UnreadableFile, QStringLiteral("папка.wav")},
         {DraftProblemKind::UnreadableFile, QStringLiteral("труба.wav")},
         {DraftProblemKind::MissingFile, dir + QStringLiteral("/слон.jpg")},
+        {DraftProblemKind::OutsideFolder, outside},
+        {DraftProblemKind::OutsideFolder, outside},
+        {DraftProblemKind::OutsideFolder, QStringLiteral("ссылка.png")},
     };
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < 8; ++k) {
         const TaskDraft &d = drafts.at(3 + k);
         QCOMPARE(kinds(d), QString::number(int(expected[k].kind)));
         QCOMPARE(d.problems.first().line, 4 + k);
