@@ -11,6 +11,7 @@
 #include "teacher/editor/editorparts.h"
 #include "teacher/editor/history.h"
 #include "teacher/editor/steps.h"
+#include "teacher/editor/taskdraft.h"
 #include "teacher/editor/loudness.h"
 #include "teacher/editor/pictureimport.h"
 #include "teacher/editor/sound.h"

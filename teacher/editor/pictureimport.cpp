@@ -2,6 +2,7 @@
 
 #include "lessonbase/questionpicture.h"
 #include "platform/ioerror.h"
+#include "teacher/editor/taskdraft.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -9,20 +10,13 @@
 
 namespace edit {
 
-QString pictureFileFilter()
-{
-    return QStringLiteral("Картинки (*.png *.jpg *.jpeg *.gif *.bmp *.PNG *.JPG *.JPEG *.GIF *.BMP);;Все файлы (*)");
-}
-
 QImage importPicture(const QString &path)
 {
     // A picture that would take more than this to decode is refused rather than risk the memory.
     QImageReader::setAllocationLimit(256);
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    const QByteArray format = reader.format().toLower();
-    static const QList<QByteArray> accepted = {"png", "jpeg", "jpg", "gif", "bmp"};
-    if (!accepted.contains(format))
+    if (!pictureSuffixes().contains(QString::fromLatin1(reader.format().toLower())))
         throw AppError(QStringLiteral("Подходят картинки PNG, JPEG, GIF и BMP; этот файл не из них."));
     QImage image = reader.read();
     if (image.isNull())

@@ -10,8 +10,6 @@
 
 namespace edit {
 
-// The file dialog's filter for the files importPicture reads.
-QString pictureFileFilter();
 
 // Reads a picture file; throws AppError with a message for the teacher when it cannot (an
 // unknown format, a damaged file, or one too large to open safely).

@@ -74,11 +74,6 @@ MonoSound importSound(const QString &path)
     return sound;
 }
 
-QString soundFileFilter()
-{
-    return QStringLiteral("Звуковые файлы (*.wav *.flac *.ogg *.oga *.mp3 *.WAV *.FLAC *.OGG *.MP3);;Все файлы (*)");
-}
-
 QString soundSummary(const QString &file)
 {
     if (file.isEmpty())

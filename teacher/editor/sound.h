@@ -27,8 +27,6 @@ QByteArray toWav(const MonoSound &sound);
 // it cannot.
 MonoSound importSound(const QString &path);
 
-// The file dialog's filter for the files importSound reads.
-QString soundFileFilter();
 
 // What the editor says of a task's sound file (empty: none): whether there is one, and how long
 // it is; or that the quiz could not play it.

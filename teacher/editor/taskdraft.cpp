@@ -6,7 +6,6 @@
 #include "platform/files.h"
 
 #include <QDir>
-#include <QImageReader>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -205,16 +204,29 @@ const QStringList &soundSuffixes()
 
 const QStringList &pictureSuffixes()
 {
-    static const QStringList suffixes = [] {
-        QStringList found;
-        for (const QByteArray &format : QImageReader::supportedImageFormats())
-            found.append(QString::fromLatin1(format).toLower());
-        // A vector drawing has no size of its own to fit into the quiz's picture area.
-        found.removeAll(QStringLiteral("svg"));
-        found.removeAll(QStringLiteral("svgz"));
-        return found;
-    }();
+    static const QStringList suffixes = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                         QStringLiteral("gif"), QStringLiteral("bmp")};
     return suffixes;
+}
+
+namespace {
+QString fileFilter(const QString &kind, const QStringList &suffixes)
+{
+    QStringList patterns;
+    for (const QString &suffix : suffixes)
+        patterns << QStringLiteral("*.") + suffix << QStringLiteral("*.") + suffix.toUpper();
+    return QStringLiteral("%1 (%2);;Все файлы (*)").arg(kind, patterns.join(QLatin1Char(' ')));
+}
+} // namespace
+
+QString soundFileFilter()
+{
+    return fileFilter(QStringLiteral("Звуковые файлы"), soundSuffixes());
+}
+
+QString pictureFileFilter()
+{
+    return fileFilter(QStringLiteral("Картинки"), pictureSuffixes());
 }
 
 bool isSoundName(const QString &fileName)

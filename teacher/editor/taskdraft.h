@@ -73,10 +73,12 @@ QString mediaPath(const QString &folder, const QString &name);
 // its problem can name it.
 QString resolveMediaFile(const QString &folder, const QString &name);
 
-// File name extensions (lower case, no dot) of the sounds the editor imports and of the
-// pictures Qt's image readers know.
+// File name extensions (lower case, no dot) of the sounds and the pictures the editor imports,
+// and the file dialog's filter for each (any letter case).
 const QStringList &soundSuffixes();
 const QStringList &pictureSuffixes();
+QString soundFileFilter();
+QString pictureFileFilter();
 bool isSoundName(const QString &fileName);
 bool isPictureName(const QString &fileName);
 
