@@ -29,7 +29,8 @@ bool load(QLibrary &lib, EspeakApi &api)
     lib.setFileNameAndVersion(QStringLiteral("espeak-ng"), 1);
     return lib.load() && resolve(lib, api.Initialize, "espeak_Initialize")
         && resolve(lib, api.SetSynthCallback, "espeak_SetSynthCallback")
-        && resolve(lib, api.SetVoiceByName, "espeak_SetVoiceByName") && resolve(lib, api.Synth, "espeak_Synth");
+        && resolve(lib, api.SetVoiceByName, "espeak_SetVoiceByName") && resolve(lib, api.Synth, "espeak_Synth")
+        && resolve(lib, api.ListVoices, "espeak_ListVoices") && resolve(lib, api.SetParameter, "espeak_SetParameter");
 }
 
 // Loaded once; the library stays for the rest of the run (its threads and callbacks may still

@@ -24,6 +24,8 @@ struct EspeakApi
     decltype(&espeak_SetSynthCallback) SetSynthCallback;
     decltype(&espeak_SetVoiceByName) SetVoiceByName;
     decltype(&espeak_Synth) Synth;
+    decltype(&espeak_ListVoices) ListVoices;
+    decltype(&espeak_SetParameter) SetParameter;
 };
 
 namespace edit {

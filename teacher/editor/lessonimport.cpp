@@ -1,6 +1,7 @@
 #include "teacher/editor/lessonimport.h"
 
 #include "teacher/editor/menu.h"
+#include "teacher/editor/newlesson.h"
 
 #include "platform/scratchfolder.h"
 
@@ -34,34 +35,16 @@ QString LessonImport::nameProblem(const QString &name) const
 
 QString LessonImport::freeName() const
 {
-    const QString base = m_archive.proposedName;
-    if (nameProblem(base).isEmpty())
-        return base;
-    for (int n = 2; n < 100; ++n) {
-        const QString candidate = QStringLiteral("%1 (%2)").arg(base).arg(n);
-        if (nameProblem(candidate).isEmpty())
-            return candidate;
-    }
-    return base;
+    return freeLessonName(m_baseDir, m_archive.proposedName);
 }
 
 int LessonImport::commit(const QString &name)
 {
     if (!pending())
         throw AppError(QStringLiteral("Занятие уже добавлено или отброшено."));
-    const QString problem = nameProblem(name);
-    if (!problem.isEmpty())
-        throw AppError(problem);
-    // The folder first, then the line that makes the quiz list it.
-    m_scratch->moveInto(name);
-    try {
-        const int index = Menu(m_baseDir).addLesson(name);
-        m_committed = true;
-        return index;
-    } catch (...) {
-        m_scratch->moveBack(name);
-        throw;
-    }
+    const int index = putLessonInPlace(*m_scratch, m_baseDir, name);
+    m_committed = true;
+    return index;
 }
 
 void LessonImport::discard()
