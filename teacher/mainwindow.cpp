@@ -6,6 +6,7 @@
 #include "platform/widgets/handlers.h"
 #include "teacher/editor/editorview.h"
 #include "teacher/editor/history.h"
+#include "teacher/editor/wholelessons.h"
 #include "teacher/handbook.h"
 #include "teacher/lessons/checker.h"
 #include "teacher/lessons/lessonsview.h"
@@ -37,6 +38,8 @@
 namespace {
 const char *const baseKey = "base";
 const char *const geometryKey = "window/geometry";
+// The editor's page, third of the tabs.
+constexpr int editorTab = 2;
 // Screens up to this wide (a school's 1024, 1280 or 1366 pixels) get the whole screen.
 constexpr int smallScreenWidth = 1366;
 // The handbook's section for each page, in tab order.
@@ -198,6 +201,20 @@ void TeacherWindow::buildMenus()
     addPageActions(file, 1, *m_resultsModule);
     file->addSeparator();
     file->addAction(QStringLiteral("&Выход"), QKeySequence(Qt::CTRL | Qt::Key_Q), this, &QWidget::close);
+
+    // Whole lessons at once: the actions of the editor page, which each opens first.
+    QMenu *lessons = menuBar()->addMenu(QStringLiteral("За&нятие"));
+    for (const WholeLessons::Entry &e : WholeLessons::entries()) {
+        if (e.kind == WholeLessons::ExportLesson || e.kind == WholeLessons::ChooseVoice)
+            lessons->addSeparator();
+        QAction *action = lessons->addAction(e.text, this, [this, id = QLatin1String(e.id)] {
+            m_pages->setCurrentIndex(editorTab);
+            if (m_pages->currentIndex() == editorTab)
+                editorView()->wholeLessons()->run(id);
+        });
+        action->setShortcut(e.shortcut);
+        action->setObjectName(QLatin1String(e.id) + QStringLiteral("Action"));
+    }
 
     // Undo and redo name the step they take back or do again; the text being typed is kept
     // first, so it is the step taken back when it was the last.

@@ -6,6 +6,7 @@
 #include "teacher/editor/mediapanel.h"
 #include "teacher/editor/taskpanel.h"
 #include "teacher/editor/tasks.h"
+#include "teacher/editor/wholelessons.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,6 +27,7 @@ EditorView::EditorView(SoundOutput &sound, edit::History *history, QWidget *pare
     , m_lessons(new LessonPanel(this))
     , m_tasks(new TaskPanel(this))
     , m_media(new MediaPanel(sound, this))
+    , m_whole(new WholeLessons(sound, m_lessons, this))
     , m_columns(new QSplitter(Qt::Horizontal, this))
 {
     auto *taskBox = new QGroupBox(QStringLiteral("Задание"), this);
@@ -56,11 +58,14 @@ EditorView::EditorView(SoundOutput &sound, edit::History *history, QWidget *pare
     m_lessons->setHistory(history);
     m_tasks->setHistory(history);
     m_media->setHistory(history);
+    m_whole->setHistory(history);
+    m_lessons->addMenuButton(QStringLiteral("Импорт и экспорт"), "wholeLessons", m_whole->menu());
     connect(history, &edit::History::stepped, this, &EditorView::showPlace);
 
     // Whatever the teacher does next on the page, the text typed comes first.
     m_lessons->setBeforeLeaving([this] { return keepText(); });
     m_media->setBeforeStep([this] { return keepText(); });
+    m_whole->setBeforeStep([this] { return keepText(); });
 
     connect(m_lessons, &LessonPanel::lessonChosen, m_tasks,
             [this](const QString &folder, int row) { m_tasks->openLesson(folder, row >= 0, m_base); });
@@ -73,6 +78,10 @@ EditorView::EditorView(SoundOutput &sound, edit::History *history, QWidget *pare
     connect(m_media, &MediaPanel::status, this, &EditorView::status);
     connect(m_lessons, &LessonPanel::status, this, &EditorView::status);
     connect(m_lessons, &LessonPanel::changed, this, &EditorView::changed);
+    connect(m_whole, &WholeLessons::status, this, &EditorView::status);
+    // A lesson added at once is shown, chosen in the list, as after any other step.
+    connect(m_whole, &WholeLessons::lessonAdded, this, [this](const edit::Place &place) { m_lessons->showPlace(place); });
+    connect(m_whole, &WholeLessons::changed, this, &EditorView::changed);
     connect(m_tasks, &TaskPanel::changed, this, [this] {
         m_lessons->showFindings();
         emit changed();
@@ -115,6 +124,7 @@ void EditorView::openBase(const QString &baseDir)
 {
     m_base = baseDir;
     m_media->setBase(baseDir);
+    m_whole->openBase(baseDir);
     m_lessons->openBase(baseDir);
 }
 

@@ -19,6 +19,7 @@ class MediaPanel;
 class QSplitter;
 class SoundOutput;
 class TaskPanel;
+class WholeLessons;
 
 class EditorView : public QWidget
 {
@@ -40,6 +41,8 @@ public:
     void selectTask(int task);
     QString lessonFolder() const;
     QSplitter *columns() const { return m_columns; }
+    // Whole lessons at once: from a list, a folder, a vocabulary file, an archive; to an archive.
+    WholeLessons *wholeLessons() const { return m_whole; }
 
     // Whether a task's text was typed and not saved yet.
     bool textUnsaved() const;
@@ -73,6 +76,7 @@ private:
     LessonPanel *m_lessons;
     TaskPanel *m_tasks;
     MediaPanel *m_media;
+    WholeLessons *m_whole;
     QSplitter *m_columns;
     QWidget *m_taskBox;
     QWidget *m_textField;

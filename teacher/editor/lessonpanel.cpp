@@ -38,6 +38,7 @@ LessonPanel::LessonPanel(QWidget *parent) : QGroupBox(QStringLiteral("&Заня�
         column->addWidget(b);
     nameInContext(QStringLiteral("Занятие"), {create, rename, up, down, remove, level});
     m_needLesson = {rename, up, down, remove, level};
+    m_buttons = column;
     m_findings = new QListWidget(this);
     m_findings->setObjectName(QStringLiteral("findings"));
     // Each finding is read whole, wrapped to the column's width.
@@ -47,6 +48,7 @@ LessonPanel::LessonPanel(QWidget *parent) : QGroupBox(QStringLiteral("&Заня�
     m_findings->setAccessibleName(QStringLiteral("Проверка занятия"));
     auto *findingsCaption = new QLabel(QStringLiteral("Проверка занятия:"), this);
     findingsCaption->setBuddy(m_findings);
+    m_findingsCaption = findingsCaption;
     column->addWidget(findingsCaption);
     column->addWidget(m_findings);
 
@@ -72,6 +74,20 @@ void LessonPanel::openBase(const QString &baseDir)
 int LessonPanel::currentLesson() const
 {
     return m_list->currentRow();
+}
+
+QString LessonPanel::currentLine() const
+{
+    return m_menu && currentLesson() >= 0 ? m_menu->lines().value(currentLesson()) : QString();
+}
+
+void LessonPanel::addMenuButton(const QString &text, const char *name, QMenu *menu)
+{
+    auto *b = edit::button(text, name, this);
+    b->setMenu(menu);
+    nameInContext(QStringLiteral("Занятие"), {b});
+    // Under the lesson's own buttons, above the checker's findings.
+    m_buttons->insertWidget(m_buttons->indexOf(m_findingsCaption), b);
 }
 
 void LessonPanel::selectLesson(int row)

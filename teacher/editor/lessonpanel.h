@@ -9,7 +9,9 @@
 #include <memory>
 
 class QListWidget;
+class QMenu;
 class QPushButton;
+class QVBoxLayout;
 
 namespace edit {
 class History;
@@ -38,6 +40,10 @@ public:
     // the typed text first); the lesson stays when it answers false.
     void setBeforeLeaving(std::function<bool()> check) { m_beforeLeaving = std::move(check); }
     int currentLesson() const;
+    // The menu line of the chosen lesson; empty when none is chosen.
+    QString currentLine() const;
+    // A button under the others that opens `menu` (the whole-lesson actions).
+    void addMenuButton(const QString &text, const char *name, QMenu *menu);
     void selectLesson(int row);
     // The checker's findings for the chosen lesson, read again.
     void showFindings();
@@ -74,4 +80,6 @@ private:
     QListWidget *m_list;
     QListWidget *m_findings;
     QList<QPushButton *> m_needLesson;
+    QVBoxLayout *m_buttons = nullptr;
+    QWidget *m_findingsCaption = nullptr;
 };

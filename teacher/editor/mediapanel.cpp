@@ -15,6 +15,7 @@
 #include "teacher/editor/loudness.h"
 #include "teacher/editor/pictureimport.h"
 #include "teacher/editor/sound.h"
+#include "teacher/editor/speechvoice.h"
 #include "teacher/editor/tasks.h"
 
 #include <QApplication>
@@ -260,7 +261,8 @@ void MediaPanel::speakText()
         QStringList lines = m_tasks->lines(m_task);
         if (lines.size() > 1)
             lines.removeLast();
-        sound = edit::speak(lines.join(u' '));
+        // In the voice and pace the teacher chose for this base folder.
+        sound = edit::speak(lines.join(u' '), edit::speechVoiceFor(m_base));
     });
     QApplication::restoreOverrideCursor();
     if (spoken)
