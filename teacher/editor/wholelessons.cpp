@@ -78,6 +78,23 @@ private:
     QProgressDialog m_dialog;
 };
 
+// The work run as every step is (a failure in the error box); "Отмена" pressed in its progress
+// is no failure: nothing was made, and the status line says so. True when it was done.
+bool runWork(WholeLessons *owner, const std::function<void()> &work)
+{
+    bool cancelled = false;
+    const bool done = runHandler([&] {
+        try {
+            work();
+        } catch (const edit::Cancelled &) {
+            cancelled = true;
+        }
+    });
+    if (cancelled)
+        emit owner->status(QStringLiteral("Отменено: ничего не изменилось."));
+    return done && !cancelled;
+}
+
 QString documentsFolder()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -239,7 +256,7 @@ void WholeLessons::importArchive(const QString &file)
     edit::rememberFolder(archiveKind, file);
     const QString shownName = QFileInfo(file).fileName();
     std::shared_ptr<edit::LessonImport> import;
-    const bool unpacked = runHandler([&] {
+    const bool unpacked = runWork(this, [&] {
         const QByteArray zip = edit::readArchiveFile(file);
         Progress progress(m_page, QStringLiteral("Импорт занятия"), QStringLiteral("Распаковываю «%1»…").arg(shownName));
         import = std::make_shared<edit::LessonImport>(m_base, zip, shownName,
@@ -288,7 +305,7 @@ void WholeLessons::exportLesson()
     const QString path = withZip(chosen);
     QStringList leftOut;
     qint64 size = 0;
-    const bool saved = runHandler([&] {
+    const bool saved = runWork(this, [&] {
         Progress progress(m_page, QStringLiteral("Экспорт занятия"), QStringLiteral("Сохраняю занятие «%1»…").arg(line));
         const QByteArray zip = edit::exportLesson(m_base, line, [&](qint64 done, qint64 total) { return progress.step(done, total); },
                                                   &leftOut);
@@ -322,7 +339,7 @@ void WholeLessons::chooseVoice()
 void WholeLessons::buildLesson(const QList<edit::NewTask> &tasks, const QString &name, const QString &how)
 {
     std::shared_ptr<edit::LessonBuild> build;
-    const bool built = runHandler([&] {
+    const bool built = runWork(this, [&] {
         Progress progress(m_page, QStringLiteral("Новое занятие"), QStringLiteral("Создаю занятие «%1»…").arg(name));
         build = std::make_shared<edit::LessonBuild>(m_base, tasks, edit::speechVoiceFor(m_base), [&](int done, int total) {
             progress.setLabel(QStringLiteral("Создаю занятие «%1»: готово %2 из %3.").arg(name).arg(done).arg(total));
