@@ -258,7 +258,7 @@ void WholeLessons::importArchive(const QString &file)
     std::shared_ptr<edit::LessonImport> import;
     const bool unpacked = runWork(this, [&] {
         const QByteArray zip = edit::readArchiveFile(file);
-        Progress progress(m_page, QStringLiteral("Импорт занятия"), QStringLiteral("Распаковываю «%1»…").arg(shownName));
+        Progress progress(m_page, QStringLiteral("Распаковка занятия"), QStringLiteral("Распаковываю «%1»…").arg(shownName));
         import = std::make_shared<edit::LessonImport>(m_base, zip, shownName,
                                                       [&](qint64 done, qint64 total) { return progress.step(done, total); });
     });
@@ -306,7 +306,7 @@ void WholeLessons::exportLesson()
     QStringList leftOut;
     qint64 size = 0;
     const bool saved = runWork(this, [&] {
-        Progress progress(m_page, QStringLiteral("Экспорт занятия"), QStringLiteral("Сохраняю занятие «%1»…").arg(line));
+        Progress progress(m_page, QStringLiteral("Упаковка занятия"), QStringLiteral("Сохраняю занятие «%1»…").arg(line));
         const QByteArray zip = edit::exportLesson(m_base, line, [&](qint64 done, qint64 total) { return progress.step(done, total); },
                                                   &leftOut);
         files::writeWholeFile(path, zip);
@@ -340,7 +340,7 @@ void WholeLessons::buildLesson(const QList<edit::NewTask> &tasks, const QString 
 {
     std::shared_ptr<edit::LessonBuild> build;
     const bool built = runWork(this, [&] {
-        Progress progress(m_page, QStringLiteral("Новое занятие"), QStringLiteral("Создаю занятие «%1»…").arg(name));
+        Progress progress(m_page, QStringLiteral("Создание занятия"), QStringLiteral("Создаю занятие «%1»…").arg(name));
         build = std::make_shared<edit::LessonBuild>(m_base, tasks, edit::speechVoiceFor(m_base), [&](int done, int total) {
             progress.setLabel(QStringLiteral("Создаю занятие «%1»: готово %2 из %3.").arg(name).arg(done).arg(total));
             return progress.step(done, total);
