@@ -29,9 +29,15 @@ LessonNameRow::LessonNameRow(const QString &baseDir, const QString &proposed, QW
     connect(validator, &edit::CodePageValidator::refused, m_why, &QLabel::setText);
     connect(m_field, &QLineEdit::textChanged, this, &LessonNameRow::judge);
 
+    propose(proposed);
+    connect(m_field, &QLineEdit::textEdited, this, [this] { m_typed = true; });
+}
+
+void LessonNameRow::propose(const QString &proposed)
+{
     setName(proposed);
     const QString cleaned = name();
-    const QString free = edit::freeLessonName(baseDir, cleaned);
+    const QString free = edit::freeLessonName(m_base, cleaned);
     if (free != cleaned && !cleaned.isEmpty()) {
         setName(free);
         m_why->setText(QStringLiteral("Занятие «%1» уже есть; предложено «%2». Можно дать и другое название.").arg(cleaned, free));

@@ -17,6 +17,10 @@ public:
     LessonNameRow(const QString &baseDir, const QString &proposed, QWidget *parent = nullptr);
 
     QString name() const;
+    // A name the source suggests now, given as the constructor's was.
+    void propose(const QString &proposed);
+    // Whether the teacher typed in the field (a later proposal then leaves their name alone).
+    bool typed() const { return m_typed; }
     void setName(const QString &name);
     bool acceptable() const { return m_problem.isEmpty(); }
     QLineEdit *field() const { return m_field; }
@@ -29,6 +33,7 @@ private:
 
     QString m_base;
     QString m_problem;
+    bool m_typed = false;
     QLineEdit *m_field;
     QLabel *m_why;
 };
