@@ -1,0 +1,89 @@
+// The dialogs of whole lessons as a screen reader and a school's small screen meet them: each
+// dialog, filled as the teacher sees it, has a name for every control it can reach, no two
+// controls of one kind share a name, and at the size it opens with on a 1024 x 768 screen every
+// control lies inside it.
+#include "accessiblewalk.h"
+#include "basefixture.h"
+#include "fakes.h"
+#include "teacher/editor/archivedialog.h"
+#include "teacher/editor/voicedialog.h"
+#include "teacher/lessons/checker.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+// What is left of a 1024 x 768 screen under the window manager's title bar.
+const QSize smallScreen(1024, 748);
+} // namespace
+
+class TestWholeLessonDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void namedAndInside_data();
+    void namedAndInside();
+
+public:
+    using Make = std::function<QDialog *(TestWholeLessonDialogs &)>;
+    QTemporaryDir m_dir;
+    QString m_base;
+    RecordingSound m_sound;
+};
+
+void TestWholeLessonDialogs::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().clear();
+    m_base = m_dir.filePath(QStringLiteral("база"));
+    fixture::writeCleanBase(m_base);
+}
+
+void TestWholeLessonDialogs::namedAndInside_data()
+{
+    QTest::addColumn<Make>("make");
+    QTest::newRow("archive's findings") << Make([](TestWholeLessonDialogs &t) -> QDialog * {
+        check::LessonInfo report = check::checkLesson(t.m_base, QStringLiteral("Урок"));
+        for (int i = 0; i < 30; ++i)
+            report.findings.append(check::Finding{QStringLiteral("Урок"), 0, i + 1, check::Severity::Warning,
+                                                  QStringLiteral("Вопрос намного тише остальных вопросов занятия."),
+                                                  QStringLiteral("Нажмите «Выровнять громкость»."), QString()});
+        return new ArchiveDialog(t.m_base, QStringLiteral("очень длинное имя архива урока.zip"), QStringLiteral("Урок"), report);
+    });
+    QTest::newRow("voice and pace") << Make([](TestWholeLessonDialogs &t) -> QDialog * {
+        return new VoiceDialog(t.m_sound, edit::SpeechVoice());
+    });
+}
+
+void TestWholeLessonDialogs::namedAndInside()
+{
+    QFETCH(Make, make);
+    std::unique_ptr<QDialog> dialog(make(*this));
+    dialog->resize(dialog->size().boundedTo(smallScreen));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY2(dialog->width() <= smallScreen.width() && dialog->height() <= smallScreen.height(),
+             qPrintable(QStringLiteral("%1 × %2").arg(dialog->width()).arg(dialog->height())));
+    QVERIFY(dialog->minimumSizeHint().width() <= smallScreen.width());
+    QVERIFY(dialog->minimumSizeHint().height() <= smallScreen.height());
+
+    QList<walk::Control> found;
+    walk::controls(QAccessible::queryAccessibleInterface(dialog.get()), found);
+    QVERIFY(found.size() >= 2);
+    const QRect inside(dialog->mapToGlobal(QPoint(0, 0)), dialog->size());
+    QHash<QString, QString> named;
+    for (const walk::Control &c : std::as_const(found)) {
+        QVERIFY2(!c.name.isEmpty(), qPrintable(QStringLiteral("no name: ") + walk::describe(c)));
+        const QString key = QString::number(int(c.role)) + u'/' + c.name;
+        QVERIFY2(!named.contains(key), qPrintable(QStringLiteral("one name twice: ") + named.value(key) + QStringLiteral("; ") + walk::describe(c)));
+        named.insert(key, walk::describe(c));
+        QVERIFY2(c.rect.isEmpty() || inside.contains(c.rect), qPrintable(QStringLiteral("outside the dialog: ") + walk::describe(c)));
+    }
+}
+
+QTEST_MAIN(TestWholeLessonDialogs)
+#include "tst_wholelessondialogs.moc"
