@@ -18,8 +18,9 @@ packages=(
   # lessons shared as ZIP archives (the teacher's program), and zlib for the tests' hand-made ones
   libarchive-dev zlib1g-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils openbox
-  # the end-to-end test of the answers record reads it field by field
-  jq
+  # the end-to-end test of the answers record reads it field by field; the one of a shared lesson
+  # lists its archive as another program does
+  jq unzip
   imagemagick fonts-dejavu-core fonts-liberation
   pulseaudio pulseaudio-utils sox procps
   # a second audio stack for the sound tests, run without a service manager; ALSA's headers
