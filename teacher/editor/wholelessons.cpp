@@ -9,6 +9,8 @@
 #include "platform/widgets/handlers.h"
 #include "platform/widgets/owndialog.h"
 #include "teacher/editor/archivedialog.h"
+#include "teacher/editor/draftdialog.h"
+#include "teacher/editor/draftsources.h"
 #include "teacher/editor/editorparts.h"
 #include "teacher/editor/history.h"
 #include "teacher/editor/lessonarchive.h"
@@ -39,6 +41,8 @@
 namespace {
 
 const QString archiveKind = QStringLiteral("archive");
+const QString folderKind = QStringLiteral("lessonFolder");
+const QString vocabularyKind = QStringLiteral("vocabulary");
 const QString exportKind = QStringLiteral("export");
 const QString archiveFilter = QStringLiteral("Занятия Velgo (*.zip *.ZIP);;Все файлы (*)");
 
@@ -194,9 +198,21 @@ void WholeLessons::run(Kind kind)
         chooseVoice();
         break;
     case FromList:
-    case FromFolder:
-    case FromVocabulary:
+        fromList(QString());
         break;
+    case FromFolder: {
+        const QString folder = dialogs::folder(m_page, QStringLiteral("Папка с картинками и звуками занятия"), edit::lastFolder(folderKind));
+        if (!folder.isEmpty())
+            fromFolder(folder);
+        break;
+    }
+    case FromVocabulary: {
+        const QString file = dialogs::openFile(m_page, QStringLiteral("Словарь KVTML"),
+                                               QStringLiteral("Словари KVTML (*.kvtml *.KVTML);;Все файлы (*)"), edit::lastFolder(vocabularyKind));
+        if (!file.isEmpty())
+            fromVocabulary(file);
+        break;
+    }
     }
 }
 
@@ -218,8 +234,60 @@ void WholeLessons::take(const QString &path)
     if (!mayStart())
         return;
     const QFileInfo info(path);
-    if (info.suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0)
+    const QString suffix = info.suffix().toLower();
+    if (info.isDir())
+        fromFolder(path);
+    else if (suffix == QLatin1String("zip"))
         importArchive(path);
+    else if (suffix == QLatin1String("kvtml"))
+        fromVocabulary(path);
+    else
+        fromList(path);
+}
+
+void WholeLessons::fromList(const QString &file)
+{
+    auto *source = new ListSource;
+    if (!file.isEmpty() && !runHandler([&] { source->openFile(file); })) {
+        delete source;
+        return;
+    }
+    preview(source, QStringLiteral("Занятие из списка"), QStringLiteral("Занятие «%1» из списка\nсоздание занятия «%1» из списка"));
+}
+
+void WholeLessons::fromFolder(const QString &folder)
+{
+    edit::rememberFolder(folderKind, QDir(folder).filePath(QStringLiteral(".")));
+    DraftSource *source = nullptr;
+    if (runHandler([&] { source = new FolderSource(folder); }))
+        preview(source, QStringLiteral("Занятие из папки"), QStringLiteral("Занятие «%1» из папки\nсоздание занятия «%1» из папки"));
+}
+
+void WholeLessons::fromVocabulary(const QString &file)
+{
+    edit::rememberFolder(vocabularyKind, file);
+    DraftSource *source = nullptr;
+    if (runHandler([&] { source = new VocabularySource(file); }))
+        preview(source, QStringLiteral("Занятие из словаря KVTML"),
+                QStringLiteral("Занятие «%1» из словаря\nсоздание занятия «%1» из словаря"));
+}
+
+void WholeLessons::preview(DraftSource *source, const QString &title, const QString &how)
+{
+    DraftDialog dialog(title, m_base, source, m_page);
+    if (!dialogs::run(dialog, dialog.summary()))
+        return;
+    QList<edit::NewTask> tasks;
+    for (const edit::TaskDraft &draft : dialog.chosenDrafts()) {
+        edit::NewTask task;
+        task.origin = draft.origin;
+        task.lines = draft.taskLines();
+        task.spoken = draft.textToSpeak();
+        task.soundFile = draft.soundFile;
+        task.pictureFile = draft.pictureFile;
+        tasks.append(task);
+    }
+    buildLesson(tasks, dialog.lessonName(), how);
 }
 
 bool WholeLessons::eventFilter(QObject *watched, QEvent *event)

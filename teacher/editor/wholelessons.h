@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class DraftSource;
 class LessonPanel;
 class QMenu;
 class QMimeData;
@@ -72,6 +73,12 @@ protected:
 
 private:
     bool mayStart();
+    // The preview of a list (a file given, or chosen in the preview, or text pasted there), a
+    // folder, a vocabulary file; on "Создать занятие" the lesson is built.
+    void fromList(const QString &file);
+    void fromFolder(const QString &folder);
+    void fromVocabulary(const QString &file);
+    void preview(DraftSource *source, const QString &title, const QString &how);
     void importArchive(const QString &file);
     void exportLesson();
     void chooseVoice();

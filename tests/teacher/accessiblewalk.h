@@ -38,6 +38,20 @@ inline bool isControl(QAccessible::Role role)
     }
 }
 
+// What a screen reader says a control is. A combo box's name on Linux is its current text, and
+// the label that labels it (its buddy) says what it is for: that label's text is its name here.
+inline QString nameOf(QAccessibleInterface *control)
+{
+    if (control->role() == QAccessible::ComboBox) {
+        for (const auto &[label, relation] : control->relations(QAccessible::Label)) {
+            const QString text = label->text(QAccessible::Name).trimmed();
+            if (!text.isEmpty())
+                return text;
+        }
+    }
+    return control->text(QAccessible::Name).trimmed();
+}
+
 inline void controls(QAccessibleInterface *iface, QList<Control> &out)
 {
     for (int i = 0; i < iface->childCount(); ++i) {
@@ -46,8 +60,7 @@ inline void controls(QAccessibleInterface *iface, QList<Control> &out)
             continue;
         const QAccessible::Role role = child->role();
         if (isControl(role)) {
-            out.append({role, child->text(QAccessible::Name).trimmed(), child->object() ? child->object()->objectName() : QString(),
-                        child->rect()});
+            out.append({role, nameOf(child), child->object() ? child->object()->objectName() : QString(), child->rect()});
             continue;
         }
         controls(child, out);

@@ -6,6 +6,8 @@
 #include "basefixture.h"
 #include "fakes.h"
 #include "teacher/editor/archivedialog.h"
+#include "teacher/editor/draftdialog.h"
+#include "teacher/editor/draftsources.h"
 #include "teacher/editor/voicedialog.h"
 #include "teacher/lessons/checker.h"
 
@@ -53,6 +55,34 @@ void TestWholeLessonDialogs::namedAndInside_data()
                                                   QStringLiteral("Вопрос намного тише остальных вопросов занятия."),
                                                   QStringLiteral("Нажмите «Выровнять громкость»."), QString()});
         return new ArchiveDialog(t.m_base, QStringLiteral("очень длинное имя архива урока.zip"), QStringLiteral("Урок"), report);
+    });
+    // A list of sixteen columns (the most a list keeps), with long lines and refused ones.
+    QTest::newRow("list preview") << Make([](TestWholeLessonDialogs &t) -> QDialog * {
+        QByteArray list = "ответ;вопрос;картинка;звук;a;b;c;d;e;f;g;h;i;j;k;l\n";
+        for (int n = 1; n <= 40; ++n)
+            list += QStringLiteral("слово номер %1 очень длинное;Какое слово здесь написано длинным-длинным текстом?;нет%1.png;;1;2;3;4;5;6;7;8;9;10;11;12\n")
+                        .arg(n)
+                        .toUtf8();
+        fixture::writeBytes(t.m_dir.filePath(QStringLiteral("список.csv")), list);
+        auto *source = new ListSource;
+        source->openFile(t.m_dir.filePath(QStringLiteral("список.csv")));
+        return new DraftDialog(QStringLiteral("Занятие из списка"), t.m_base, source);
+    });
+    QTest::newRow("list preview, empty") << Make([](TestWholeLessonDialogs &t) -> QDialog * {
+        return new DraftDialog(QStringLiteral("Занятие из списка"), t.m_base, new ListSource);
+    });
+    QTest::newRow("folder preview") << Make([](TestWholeLessonDialogs &t) -> QDialog * {
+        const QString folder = QDir(t.m_base).filePath(QStringLiteral("Урок"));
+        return new DraftDialog(QStringLiteral("Занятие из папки"), t.m_base, new FolderSource(folder));
+    });
+    QTest::newRow("vocabulary preview") << Make([](TestWholeLessonDialogs &t) -> QDialog * {
+        fixture::writeBytes(t.m_dir.filePath(QStringLiteral("словарь.kvtml")),
+                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml version=\"2.0\"><identifiers>"
+                            "<identifier id=\"0\"><name>English</name><locale>en</locale></identifier>"
+                            "<identifier id=\"1\"><name>Русский</name><locale>ru</locale></identifier></identifiers><entries>"
+                            "<entry id=\"0\"><translation id=\"0\"><text>cat</text></translation><translation id=\"1\"><text>кошка</text></translation></entry>"
+                            "</entries><lessons><container><name>Звери</name><entry id=\"0\"/></container></lessons></kvtml>\n");
+        return new DraftDialog(QStringLiteral("Занятие из словаря KVTML"), t.m_base, new VocabularySource(t.m_dir.filePath(QStringLiteral("словарь.kvtml"))));
     });
     QTest::newRow("voice and pace") << Make([](TestWholeLessonDialogs &t) -> QDialog * {
         return new VoiceDialog(t.m_sound, edit::SpeechVoice());

@@ -18,6 +18,9 @@
 #include "platform/widgets/owndialog.h"
 #include "sound/wavdecoder.h"
 #include "teacher/editor/archivedialog.h"
+#include "teacher/editor/draftdialog.h"
+#include "teacher/editor/draftmodel.h"
+#include "teacher/editor/draftsources.h"
 #include "teacher/editor/history.h"
 #include "teacher/editor/lessonarchive.h"
 #include "teacher/editor/lessonnamerow.h"
@@ -27,11 +30,13 @@
 #include "teacher/editor/wholelessons.h"
 #include "tones.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QSettings>
 #include <QSpinBox>
@@ -125,6 +130,47 @@ void TestWholeLessons::init()
     fixture::writeLines(lesson::menuPath(m_other), {QStringLiteral("Птицы")});
     m_zip = file(QStringLiteral("Птицы.zip"));
     fixture::writeBytes(m_zip, edit::exportLesson(m_other, QStringLiteral("Птицы")));
+    // The teacher's own words: a list beside its pictures and sounds, a folder of pictures and
+    // sounds, a vocabulary file of two lessons.
+    const QString words = file(QStringLiteral("слова"));
+    QImage picture(900, 600, QImage::Format_RGB32);
+    picture.fill(Qt::darkYellow);
+    QDir().mkpath(words);
+    QVERIFY(picture.save(QDir(words).filePath(QStringLiteral("кошка.png"))));
+    QVERIFY(tones::writeFile(QDir(words).filePath(QStringLiteral("лай.wav")), tones::monoWav(tones::toneSamples(300, 700, 0.05))));
+    fixture::writeBytes(QDir(words).filePath(QStringLiteral("животные.csv")),
+                        QStringLiteral("ответ;вопрос;картинка;звук\n"
+                                       "кошка;Кто говорит мяу?;кошка.png;\n"
+                                       "собака;;;лай.wav\n"
+                                       "корова;Кто даёт молоко?;;\n"
+                                       "кот😀;Кто улыбается?;;\n"
+                                       "мышь;Кто боится кошки?;нет.png;\n")
+                            .toUtf8());
+    const QString folder = file(QStringLiteral("Домашние"));
+    QDir().mkpath(folder);
+    QVERIFY(picture.save(QDir(folder).filePath(QStringLiteral("кошка.png"))));
+    QVERIFY(picture.save(QDir(folder).filePath(QStringLiteral("собака.jpg"))));
+    QVERIFY(tones::writeFile(QDir(folder).filePath(QStringLiteral("кошка.wav")), tones::monoWav(tones::toneSamples(500, 600, 0.3))));
+    fixture::writeBytes(QDir(folder).filePath(QStringLiteral("заметки.txt")), "не картинка\n");
+    const QString vocabulary = file(QStringLiteral("словарь"));
+    QDir().mkpath(vocabulary);
+    QVERIFY(tones::writeFile(QDir(vocabulary).filePath(QStringLiteral("owl.wav")), tones::monoWav(tones::toneSamples(700, 800, 0.2))));
+    const auto entry = [](int id, const char *en, const char *ru, const char *extra = "") {
+        return QStringLiteral("<entry id=\"%1\"><translation id=\"0\"><text>%2</text>%4</translation>"
+                              "<translation id=\"1\"><text>%3</text></translation></entry>\n")
+            .arg(id)
+            .arg(QString::fromUtf8(en), QString::fromUtf8(ru), QString::fromUtf8(extra));
+    };
+    fixture::writeBytes(QDir(vocabulary).filePath(QStringLiteral("звери.kvtml")),
+                        (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml version=\"2.0\">\n"
+                                        "<information><title>Звери и птицы</title></information>\n<identifiers>"
+                                        "<identifier id=\"0\"><name>English</name><locale>en</locale></identifier>"
+                                        "<identifier id=\"1\"><name>Русский</name><locale>ru</locale></identifier></identifiers>\n<entries>\n")
+                         + entry(0, "cat", "кошка") + entry(1, "dog", "собака") + entry(2, "owl", "сова", "<sound>owl.wav</sound>")
+                         + entry(3, "duck", "утка")
+                         + QStringLiteral("</entries>\n<lessons><container><name>Домашние</name><entry id=\"0\"/><entry id=\"1\"/></container>"
+                                          "<container><name>Птицы</name><entry id=\"2\"/><entry id=\"3\"/></container></lessons>\n</kvtml>\n"))
+                            .toUtf8());
 
     m_history = std::make_unique<edit::History>(nullptr, file(QStringLiteral("cache")));
     m_view = std::make_unique<EditorView>(m_sound, m_history.get());
@@ -198,6 +244,122 @@ void TestWholeLessons::lessonAddedAsOneStep_data()
                QCOMPARE(scripted.texts(Kind::Error), QStringList());
            })
         << QStringLiteral("Птицы") << birds << QStringLiteral("импорт занятия «Птицы»") << false;
+    // A list with a header line: the answer, the question to speak, a picture, a sound of its
+    // own; a line with a letter the lesson files cannot hold and one naming a missing picture are
+    // refused with their line, the rest make the lesson.
+    const auto seeList = [](QDialog &d) {
+        auto &dialog = static_cast<DraftDialog &>(d);
+        auto *source = static_cast<ListSource *>(dialog.source());
+        d.findChild<QPushButton *>(QStringLiteral("openList"))->click(); // the file dialog takes the path
+        const QStringList refused = dialog.refusedLines();
+        return source->list().separator == u';' && source->list().encoding == edit::ListEncoding::Utf8
+            && d.findChild<QCheckBox *>(QStringLiteral("listHeader"))->isChecked()
+            && d.findChild<QComboBox *>(QStringLiteral("listSeparator"))->currentText() == edit::separatorName(u';')
+            && d.findChild<QComboBox *>(QStringLiteral("listColumn3"))->currentData().toInt() == int(edit::ColumnRole::Picture)
+            && refused.size() == 2 && refused.at(0).startsWith(QStringLiteral("строка 5: В ответе знак «😀»"))
+            && refused.at(1).startsWith(QStringLiteral("строка 6: Картинка: файла")) && dialog.lessonName() == QStringLiteral("животные")
+            && dialog.model()->importableCount() == 3;
+    };
+    QTest::newRow("list file from the menu")
+        << Edit([seeList](TestWholeLessons &t) {
+               dialogs::ScriptedDialogs scripted;
+               scripted.answer(script(seeList)).answer(t.file(QStringLiteral("слова/животные.csv")));
+               t.trigger("lessonFromList");
+               QCOMPARE(scripted.answersLeft(), 0);
+               QCOMPARE(scripted.texts(Kind::Error), QStringList());
+           })
+        << QStringLiteral("животные") << QStringList{QStringLiteral("кошка"), QStringLiteral("собака"), QStringLiteral("корова")}
+        << QStringLiteral("создание занятия «животные» из списка") << true;
+    QTest::newRow("list file dropped")
+        << Edit([](TestWholeLessons &t) {
+               dialogs::ScriptedDialogs scripted;
+               scripted.answer(true);
+               t.drop(t.file(QStringLiteral("слова/животные.csv")));
+               QCOMPARE(scripted.answersLeft(), 0);
+               QCOMPARE(scripted.texts(Kind::Error), QStringList());
+           })
+        << QStringLiteral("животные") << QStringList{QStringLiteral("кошка"), QStringLiteral("собака"), QStringLiteral("корова")}
+        << QStringLiteral("создание занятия «животные» из списка") << true;
+    // Pasted from a spreadsheet (tabs), the columns the other way round: the teacher says which
+    // is the answer, and names the lesson.
+    QTest::newRow("list pasted, columns changed")
+        << Edit([](TestWholeLessons &t) {
+               dialogs::ScriptedDialogs scripted;
+               scripted.answer(script([](QDialog &d) {
+                   auto &dialog = static_cast<DraftDialog &>(d);
+                   d.findChild<QPlainTextEdit *>(QStringLiteral("pastedList"))->setPlainText(
+                       QStringLiteral("Кто воет на луну?\tволк\nКто хитрый?\tлиса\n"));
+                   auto *second = d.findChild<QComboBox *>(QStringLiteral("listColumn2"));
+                   const int answer = second->findData(int(edit::ColumnRole::Answer));
+                   second->setCurrentIndex(answer);
+                   emit second->activated(answer);
+                   auto *first = d.findChild<QComboBox *>(QStringLiteral("listColumn1"));
+                   if (first->currentData().toInt() != int(edit::ColumnRole::Ignored))
+                       return false;
+                   const int spoken = first->findData(int(edit::ColumnRole::Spoken));
+                   first->setCurrentIndex(spoken);
+                   emit first->activated(spoken);
+                   dialog.nameRow()->field()->setText(QStringLiteral("Лес"));
+                   return dialog.model()->importableCount() == 2;
+               }));
+               t.trigger("lessonFromList");
+               QCOMPARE(scripted.texts(Kind::Error), QStringList());
+               QCOMPARE(fixture::readAll(QDir(t.m_base).filePath(QStringLiteral("Лес/1.txt"))),
+                        textfile::encodeLine(QStringLiteral("Кто воет на луну?")) + textfile::encodeLine(QStringLiteral("волк")));
+           })
+        << QStringLiteral("Лес") << QStringList{QStringLiteral("волк"), QStringLiteral("лиса")}
+        << QStringLiteral("создание занятия «Лес» из списка") << true;
+    QTest::newRow("folder from the menu")
+        << Edit([](TestWholeLessons &t) {
+               dialogs::ScriptedDialogs scripted;
+               scripted.answer(t.file(QStringLiteral("Домашние"))).answer(script([](QDialog &d) {
+                   return static_cast<DraftDialog &>(d).model()->importableCount() == 2
+                       && d.findChild<QLabel *>(QStringLiteral("folderFound"))->text().contains(QStringLiteral("заметки.txt"));
+               }));
+               t.trigger("lessonFromFolder");
+               QCOMPARE(scripted.answersLeft(), 0);
+               QCOMPARE(scripted.texts(Kind::Error), QStringList());
+           })
+        << QStringLiteral("Домашние") << QStringList{QStringLiteral("кошка"), QStringLiteral("собака")}
+        << QStringLiteral("создание занятия «Домашние» из папки") << true;
+    QTest::newRow("folder dropped")
+        << Edit([](TestWholeLessons &t) {
+               dialogs::ScriptedDialogs scripted;
+               scripted.answer(true);
+               t.drop(t.file(QStringLiteral("Домашние")));
+               QCOMPARE(scripted.texts(Kind::Error), QStringList());
+           })
+        << QStringLiteral("Домашние") << QStringList{QStringLiteral("кошка"), QStringLiteral("собака")}
+        << QStringLiteral("создание занятия «Домашние» из папки") << true;
+    // A vocabulary of two lessons: the second chosen, Russian in the grid, English spoken (the
+    // file's own sound where it has one).
+    QTest::newRow("vocabulary from the menu")
+        << Edit([](TestWholeLessons &t) {
+               dialogs::ScriptedDialogs scripted;
+               scripted.answer(t.file(QStringLiteral("словарь/звери.kvtml"))).answer(script([](QDialog &d) {
+                   auto &dialog = static_cast<DraftDialog &>(d);
+                   auto *source = static_cast<VocabularySource *>(dialog.source());
+                   if (dialog.lessonName() != QStringLiteral("Домашние"))
+                       return false;
+                   source->choose(1, QStringLiteral("1"), QStringLiteral("0"));
+                   return dialog.lessonName() == QStringLiteral("Птицы") && dialog.model()->importableCount() == 2;
+               }));
+               t.trigger("lessonFromVocabulary");
+               QCOMPARE(scripted.texts(Kind::Error), QStringList());
+               QCOMPARE(fixture::readAll(QDir(t.m_base).filePath(QStringLiteral("Птицы/1.txt"))),
+                        textfile::encodeLine(QStringLiteral("owl")) + textfile::encodeLine(QStringLiteral("сова")));
+           })
+        << QStringLiteral("Птицы") << QStringList{QStringLiteral("сова"), QStringLiteral("утка")}
+        << QStringLiteral("создание занятия «Птицы» из словаря") << true;
+    QTest::newRow("vocabulary dropped")
+        << Edit([](TestWholeLessons &t) {
+               dialogs::ScriptedDialogs scripted;
+               scripted.answer(true);
+               t.drop(t.file(QStringLiteral("словарь/звери.kvtml")));
+               QCOMPARE(scripted.texts(Kind::Error), QStringList());
+           })
+        << QStringLiteral("Домашние") << QStringList{QStringLiteral("кошка"), QStringLiteral("собака")}
+        << QStringLiteral("создание занятия «Домашние» из словаря") << true;
 }
 
 void TestWholeLessons::lessonAddedAsOneStep()
@@ -285,6 +447,45 @@ void TestWholeLessons::nothingLeft_data()
                QVERIFY(!QFileInfo::exists(t.file(QStringLiteral("x.txt"))));
            })
         << QStringLiteral("«злой.zip»");
+    QTest::newRow("list: Отмена in the preview")
+        << Scripted([](TestWholeLessons &t, dialogs::ScriptedDialogs &scripted) {
+               scripted.answer(false);
+               t.drop(t.file(QStringLiteral("слова/животные.csv")));
+               QCOMPARE(scripted.texts(Kind::Question).size(), 1);
+           })
+        << QString();
+    QTest::newRow("list: Отмена while the lesson is made")
+        << Scripted([](TestWholeLessons &t, dialogs::ScriptedDialogs &scripted) {
+               scripted.answer(true);
+               QTimer press;
+               QObject::connect(&press, &QTimer::timeout, [&] {
+                   if (auto *progress = t.m_view->findChild<QProgressDialog *>(QStringLiteral("wholeLessonProgress")))
+                       progress->cancel();
+               });
+               press.start(0);
+               t.drop(t.file(QStringLiteral("слова/животные.csv")));
+               QCOMPARE(scripted.texts(Kind::Question).size(), 1);
+           })
+        << QString();
+    QTest::newRow("list: no line can be a task")
+        << Scripted([](TestWholeLessons &t, dialogs::ScriptedDialogs &scripted) {
+               fixture::writeBytes(t.file(QStringLiteral("слова/плохой.txt")), "😀\n🙂\n");
+               bool refused = false;
+               scripted.answer(script([&](QDialog &d) {
+                   refused = !d.findChild<QPushButton *>(QStringLiteral("createFromDrafts"))->isEnabled();
+                   return false;
+               }));
+               t.drop(t.file(QStringLiteral("слова/плохой.txt")));
+               QVERIFY(refused);
+           })
+        << QString();
+    QTest::newRow("vocabulary refused")
+        << Scripted([](TestWholeLessons &t, dialogs::ScriptedDialogs &) {
+               fixture::writeBytes(t.file(QStringLiteral("словарь/злой.kvtml")),
+                                   "<?xml version=\"1.0\"?><!DOCTYPE kvtml [<!ENTITY a \"aaaaaaaaaa\">]><kvtml version=\"2.0\">&a;</kvtml>");
+               t.drop(t.file(QStringLiteral("словарь/злой.kvtml")));
+           })
+        << QStringLiteral("злой.kvtml");
 }
 
 void TestWholeLessons::nothingLeft()
