@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 runs=${1:-10}
 bash scripts/setup.sh
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target velgo splash velgo-teacher ship_sample bare_window startwatch steps_latency append_cost golos_latency results_open level_lesson archive_cost >/dev/null
+cmake --build build --target velgo splash velgo-teacher ship_sample bare_window startwatch steps_latency append_cost golos_latency results_open level_lesson archive_cost list_lesson >/dev/null
 
 root=$(pwd)
 bin=$root/build/bench
@@ -200,6 +200,8 @@ opens_txt=$(grep '/L/[0-9]*\.txt"' "$work/opens" | grep -c O_RDONLY || true)
 opens_bmp=$(grep '/L/[0-9]*\.bmp"' "$work/opens" | grep -c O_RDONLY || true)
 log "levelling a lesson of 35 spoken questions, and the checker over it"
 eval "$("$bin/level_lesson" | awk 'NF == 2 { print $1 "=" $2 }')"
+log "a lesson from a 35-line list: read, spoken, levelled, pictures made ready"
+eval "$(QT_QPA_PLATFORM=offscreen "$bin/list_lesson" | awk 'NF == 2 { print $1 "=" $2 }')"
 log "golos latency on PipeWire"
 velgo_stop_pulse
 velgo_start_pipewire
@@ -249,5 +251,6 @@ row "lesson archive: archive size / the lesson's files" "$((archive_bytes / 1024
 row "\"Вывести задание\", 35 tasks, click to painted" "${show_task_ms} ms" "report" ""
 row "\"Дальше\", 4000 x 3000 picture, less the pause" "${next_ms} ms" "report" ""
 row "\"Выровнять громкость\", 35 spoken questions (median of 5)" "${level_lesson_ms} ms" "< 3 s" "$(verdict "$level_lesson_ms" 2999)"
+row "\"Создать занятие из списка\", 35 lines to a lesson ready to play (median of 5)" "${list_lesson_ms} ms" "< 10 s" "$(verdict "$list_lesson_ms" 9999)"
 row "checker on that lesson, loudness measured / not" "${check_before_ms} / ${check_plain_before_ms} ms" "report" ""
 row "files read by one of each: N.txt / N.bmp" "${opens_txt} / ${opens_bmp}" "35 / 1" "$([ "$opens_txt" = 35 ] && [ "$opens_bmp" = 1 ] && echo PASS || echo MISS)"

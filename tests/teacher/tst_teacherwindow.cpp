@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QChart>
 #include <QDesktopServices>
+#include <QMenu>
 #include <QMenuBar>
 #include <QUrl>
 #include <QChartView>
@@ -63,6 +64,7 @@ private slots:
     void questionsPage();
     void exports();
     void fileActions();
+    void lessonMenu();
     void followsTheFile();
 
 private:
@@ -272,6 +274,47 @@ void TestTeacherWindow::exports()
 
 // The File menu holds the Results page's own actions; a save names the file under the table, and
 // its button opens the file's folder on the desktop. The page fits a 1024 x 768 screen.
+// The window's menu "Занятие": the whole-lesson actions, each with its own shortcut (no other
+// action of the window has it); one chosen on another page opens the editor and runs there.
+void TestTeacherWindow::lessonMenu()
+{
+    QMenu *lessons = nullptr;
+    QMultiHash<QString, QString> byKeys;
+    for (QAction *menu : m_window->menuBar()->actions()) {
+        if (menu->text().remove(u'&') == QStringLiteral("Занятие"))
+            lessons = menu->menu();
+        for (QAction *action : menu->menu() ? menu->menu()->actions() : QList<QAction *>()) {
+            for (const QKeySequence &keys : action->shortcuts())
+                byKeys.insert(keys.toString(QKeySequence::PortableText), action->text());
+        }
+    }
+    QVERIFY(lessons);
+    QStringList texts;
+    for (QAction *action : lessons->actions()) {
+        if (!action->isSeparator())
+            texts.append(action->text().remove(u'&'));
+    }
+    QCOMPARE(texts, (QStringList{QStringLiteral("Создать занятие из списка…"), QStringLiteral("Создать занятие из папки…"),
+                                 QStringLiteral("Создать занятие из словаря KVTML…"), QStringLiteral("Импорт занятия…"),
+                                 QStringLiteral("Экспорт занятия…"), QStringLiteral("Голос и темп речи…")}));
+    for (const char *keys : {"Ctrl+Shift+L", "Ctrl+Shift+F", "Ctrl+Shift+K", "Ctrl+Shift+O", "Ctrl+Shift+E"})
+        QVERIFY2(byKeys.values(QLatin1String(keys)).size() == 1, keys);
+    for (const QString &keys : byKeys.uniqueKeys())
+        QVERIFY2(byKeys.values(keys).size() == 1, qPrintable(keys + QStringLiteral(": ") + byKeys.values(keys).join(QStringLiteral(", "))));
+
+    m_window->pages()->setCurrentIndex(0);
+    {
+        dialogs::ScriptedDialogs scripted;
+        m_window->findChild<QAction *>(QStringLiteral("exportLessonAction"))->trigger();
+        QCOMPARE(m_window->pages()->currentIndex(), 2);
+        QCOMPARE(scripted.asked().size(), 1);
+        QCOMPARE(scripted.asked().first().kind, dialogs::Kind::SaveFile);
+        QCOMPARE(scripted.asked().first().title, QStringLiteral("Экспорт занятия"));
+        QVERIFY2(scripted.asked().first().text.endsWith(QStringLiteral("/Урок.zip")), qPrintable(scripted.asked().first().text));
+    }
+    m_window->pages()->setCurrentIndex(0);
+}
+
 void TestTeacherWindow::fileActions()
 {
     QHash<QString, QAction *> byKeys;
