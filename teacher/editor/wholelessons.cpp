@@ -175,8 +175,12 @@ bool WholeLessons::run(const QString &id)
 
 bool WholeLessons::mayStart()
 {
-    if (m_base.isEmpty() || !m_history)
+    if (!m_history)
         return false;
+    if (m_base.isEmpty()) {
+        dialogs::inform(m_page, QStringLiteral("Занятие"), QStringLiteral("Сначала откройте папку базы: Файл → Открыть базу… (Ctrl+O)."));
+        return false;
+    }
     return !m_beforeStep || m_beforeStep();
 }
 

@@ -13,6 +13,7 @@
 #include "fakes.h"
 #include "handzip.h"
 #include "lessonbase/lesson.h"
+#include "lessonbase/lessonplay.h"
 #include "platform/ioerror.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/owndialog.h"
@@ -83,6 +84,7 @@ private slots:
     void nothingLeft_data();
     void nothingLeft();
     void nameTakenProposesTheFreeOne();
+    void undoRefusedWhileAQuizShowsIt();
     void exportWritesTheArchive();
     void voiceOfTheBase();
 
@@ -536,6 +538,29 @@ void TestWholeLessons::nameTakenProposesTheFreeOne()
     QCOMPARE(lesson::readMenu(m_base).last(), QStringLiteral("Птицы (2)"));
     QCOMPARE(lesson::countTasks(QDir(m_base).filePath(QStringLiteral("Птицы (2)"))), 12);
     QCOMPARE(lesson::countTasks(QDir(m_base).filePath(QStringLiteral("Птицы"))), 2);
+}
+
+// A pupil's quiz shows the lesson just added: taking it away again is refused with the reason,
+// and the lesson stays whole with its line.
+void TestWholeLessons::undoRefusedWhileAQuizShowsIt()
+{
+    {
+        dialogs::ScriptedDialogs scripted;
+        scripted.answer(true);
+        drop(m_zip);
+    }
+    const presence::Announcement quiz = lessonplay::announce(QDir(m_base).filePath(QStringLiteral("Птицы")), 0);
+    QVERIFY(quiz.held());
+    // With the quiz's lock file, which announcing made.
+    const QStringList after = fixture::listing(m_base);
+    try {
+        m_history->undoStep();
+        QFAIL("the lesson was taken away under the quiz");
+    } catch (const AppError &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("Это занятие сейчас выполняют ученики")), qPrintable(e.message()));
+    }
+    QCOMPARE(fixture::listing(m_base), after);
+    QCOMPARE(lesson::readMenu(m_base).last(), QStringLiteral("Птицы"));
 }
 
 // The chosen lesson into one archive where the teacher says (".zip" added), the dialog first in
