@@ -9,9 +9,10 @@
 #include "lessonbase/lesson.h"
 #include "platform/textfile.h"
 #include "sound/wavdecoder.h"
-#include "teacher/editor/ebur128lib.h"
 #include "teacher/editor/lessonlevel.h"
-#include "teacher/editor/loudness.h"
+#include "teacher/editor/loudness/ebur128lib.h"
+#include "teacher/editor/loudness/loudness.h"
+#include "teacher/editor/sound.h"
 #include "teacher/editor/tasks.h"
 #include "teacher/lessons/checker.h"
 

@@ -6,9 +6,9 @@
 // the tasks were spoken.
 #include "lessonbase/lesson.h"
 #include "platform/textfile.h"
+#include "teacher/editor/import/wordlist.h"
 #include "teacher/editor/lessonbuild.h"
 #include "teacher/editor/speechvoice.h"
-#include "teacher/editor/wordlist.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -7,8 +7,8 @@
 #include "lessonbase/answerrecord.h"
 #include "lessonbase/resultline.h"
 #include "platform/textfile.h"
-#include "teacher/results/resultslog.h"
 #include "teacher/results/questionsview.h"
+#include "teacher/results/resultslog.h"
 #include "teacher/results/resultsmodel.h"
 #include "teacher/results/resultsview.h"
 

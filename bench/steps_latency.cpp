@@ -2,8 +2,8 @@
 // fixed pause left out (the sleeper only notes it): "Вывести задание" on a lesson of 35 tasks, and
 // "Дальше" on questions whose picture is 4000 x 3000. Runs the real window on the X display.
 // Usage: steps_latency [--once]   (--once: one of each, for counting the files opened)
-#include "platform/widgets/velgoapplication.h"
 #include "platform/seams.h"
+#include "platform/widgets/velgoapplication.h"
 #include "quiz/Unit1.h"
 #include "quiz/controls/listbox.h"
 

@@ -1,8 +1,8 @@
 #include "quiz/Unit2.h"
 
+#include "platform/screen.h"
 #include "platform/widgets/handlers.h"
 #include "platform/widgets/look.h"
-#include "platform/screen.h"
 #include "quiz/helpgradient.h"
 
 #include <QGuiApplication>

@@ -2,11 +2,11 @@
 // shown at start, and the buttons' handlers connected through the error path.
 #include "quiz/Unit1.h"
 
+#include "platform/picturefile.h"
+#include "platform/screen.h"
 #include "platform/widgets/handlers.h"
 #include "platform/widgets/look.h"
-#include "platform/picturefile.h"
 #include "platform/widgets/progressbar.h"
-#include "platform/screen.h"
 #include "quiz/controls/directorylistbox.h"
 #include "quiz/controls/imagebox.h"
 #include "quiz/controls/listbox.h"

@@ -5,13 +5,13 @@
 
 #include "lessonbase/lesson.h"
 
-#include "platform/widgets/handlers.h"
 #include "platform/files.h"
-#include "platform/widgets/look.h"
-#include "platform/picturefile.h"
 #include "platform/pause.h"
-#include "platform/widgets/progressbar.h"
+#include "platform/picturefile.h"
 #include "platform/screen.h"
+#include "platform/widgets/handlers.h"
+#include "platform/widgets/look.h"
+#include "platform/widgets/progressbar.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "quiz/controls/inputbox.h"
 
+#include "platform/screen.h"
 #include "platform/widgets/look.h"
 #include "platform/widgets/qttexts.h"
-#include "platform/screen.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

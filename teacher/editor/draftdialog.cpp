@@ -1,7 +1,7 @@
 #include "teacher/editor/draftdialog.h"
 
 #include "platform/plural.h"
-#include "teacher/editor/draftmodel.h"
+#include "teacher/editor/import/draftmodel.h"
 #include "teacher/editor/lessonnamerow.h"
 
 #include <QDialogButtonBox>

@@ -6,7 +6,7 @@
 // "Создать занятие" for the rest.
 #pragma once
 
-#include "teacher/editor/taskdraft.h"
+#include "teacher/editor/import/taskdraft.h"
 
 #include <QDialog>
 

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "teacher/editor/draftdialog.h"
-#include "teacher/editor/folderlesson.h"
-#include "teacher/editor/kvtml.h"
-#include "teacher/editor/wordlist.h"
+#include "teacher/editor/import/folderlesson.h"
+#include "teacher/editor/import/kvtml.h"
+#include "teacher/editor/import/wordlist.h"
 
 class QCheckBox;
 class QComboBox;

@@ -5,7 +5,7 @@
 #include "platform/scratchfolder.h"
 #include "platform/textfile.h"
 #include "teacher/editor/lessonarchive.h"
-#include "teacher/editor/loudness.h"
+#include "teacher/editor/loudness/loudness.h"
 #include "teacher/editor/newlesson.h"
 #include "teacher/editor/pictureimport.h"
 #include "teacher/editor/tasks.h"

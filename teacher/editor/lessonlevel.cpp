@@ -4,7 +4,7 @@
 #include "platform/ioerror.h"
 #include "sound/playable.h"
 #include "sound/wavdecoder.h"
-#include "teacher/editor/loudness.h"
+#include "teacher/editor/loudness/loudness.h"
 #include "teacher/editor/tasks.h"
 
 #include <QFileInfo>

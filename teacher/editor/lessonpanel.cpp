@@ -1,15 +1,15 @@
 #include "teacher/editor/lessonpanel.h"
 
 #include "lessonbase/lesson.h"
+#include "platform/files.h"
 #include "platform/widgets/accessiblenames.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/handlers.h"
-#include "platform/files.h"
 #include "teacher/editor/editorparts.h"
 #include "teacher/editor/history.h"
 #include "teacher/editor/lessonlevel.h"
-#include "teacher/editor/steps.h"
 #include "teacher/editor/menu.h"
+#include "teacher/editor/steps.h"
 #include "teacher/editor/tasks.h"
 #include "teacher/editor/writable.h"
 

@@ -10,12 +10,12 @@
 #include "teacher/editor/dropped.h"
 #include "teacher/editor/editorparts.h"
 #include "teacher/editor/history.h"
-#include "teacher/editor/steps.h"
-#include "teacher/editor/taskdraft.h"
-#include "teacher/editor/loudness.h"
+#include "teacher/editor/import/taskdraft.h"
+#include "teacher/editor/loudness/loudness.h"
 #include "teacher/editor/pictureimport.h"
 #include "teacher/editor/sound.h"
 #include "teacher/editor/speechvoice.h"
+#include "teacher/editor/steps.h"
 #include "teacher/editor/tasks.h"
 
 #include <QApplication>

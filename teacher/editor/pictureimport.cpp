@@ -2,7 +2,7 @@
 
 #include "lessonbase/questionpicture.h"
 #include "platform/ioerror.h"
-#include "teacher/editor/taskdraft.h"
+#include "teacher/editor/import/taskdraft.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -2,7 +2,7 @@
 
 #include "platform/ioerror.h"
 #include "teacher/editor/editorlibs.h"
-#include "teacher/editor/loudness.h"
+#include "teacher/editor/loudness/loudness.h"
 
 #include <cstdlib>
 

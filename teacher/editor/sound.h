@@ -1,7 +1,9 @@
-// A question's sound as the editor holds it: mono 16-bit samples at a rate, written as the PCM
-// WAV the quiz plays. Made by importing a sound file (WAV, FLAC, Ogg Vorbis, MP3), by speaking
-// a text, or by recording (recorder.h); trimmed and levelled before it is saved (loudness.h).
+// Where a question's sound comes from: a sound file imported (WAV, FLAC, Ogg Vorbis, MP3), a text
+// spoken, or the microphone (recorder.h); it is trimmed and levelled before it is saved
+// (loudness/loudness.h).
 #pragma once
+
+#include "teacher/editor/loudness/monosound.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,18 +11,6 @@
 
 namespace edit {
 
-struct MonoSound
-{
-    int rate = 0;
-    QVector<qint16> samples;
-
-    double seconds() const { return rate > 0 ? double(samples.size()) / rate : 0.0; }
-    // The largest sample magnitude, 0..32767.
-    int peak() const;
-};
-
-// A RIFF WAVE file: PCM, one channel, 16 bits.
-QByteArray toWav(const MonoSound &sound);
 
 // Reads a sound file of any layout the sound-file reader knows (PCM or float WAV, FLAC, Ogg
 // Vorbis, MP3), channels mixed down to one. Throws AppError with a message for the teacher when

@@ -4,7 +4,7 @@
 #include "platform/seams.h"
 #include "platform/widgets/handlers.h"
 #include "teacher/editor/editorparts.h"
-#include "teacher/editor/loudness.h"
+#include "teacher/editor/loudness/loudness.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

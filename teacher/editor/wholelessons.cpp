@@ -17,7 +17,7 @@
 #include "teacher/editor/lessonbuild.h"
 #include "teacher/editor/lessonimport.h"
 #include "teacher/editor/lessonpanel.h"
-#include "teacher/editor/loudness.h"
+#include "teacher/editor/loudness/loudness.h"
 #include "teacher/editor/voicedialog.h"
 #include "teacher/editor/wholelessonstep.h"
 

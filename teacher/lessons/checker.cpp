@@ -1,4 +1,5 @@
 #include "teacher/lessons/checker.h"
+
 #include "teacher/lessons/appendedfiles.h"
 #include "teacher/lessons/loudnessfindings.h"
 

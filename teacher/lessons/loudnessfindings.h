@@ -4,7 +4,7 @@
 // editor's button that puts it right.
 #pragma once
 
-#include "teacher/editor/loudness.h"
+#include "teacher/editor/loudness/loudness.h"
 #include "teacher/lessons/finding.h"
 
 #include <QList>

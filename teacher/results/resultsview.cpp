@@ -6,10 +6,10 @@
 #include "platform/files.h"
 #include "platform/plaintext.h"
 #include "platform/plural.h"
+#include "teacher/results/pupils.h"
 #include "teacher/results/questionsview.h"
 #include "teacher/results/resultscharts.h"
 #include "teacher/results/resultsmodel.h"
-#include "teacher/results/pupils.h"
 #include "teacher/results/summary.h"
 
 #include <QCheckBox>

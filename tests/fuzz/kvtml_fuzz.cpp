@@ -2,7 +2,7 @@
 // not refuse: the caps, lessons that nest as their parents and depths say, entries named by
 // index that exist, each once in a lesson; and drafts from it of which at most a lesson's worth
 // can become tasks, numbered from 1. Nothing crashes, and a refusal is an AppError.
-#include "teacher/editor/kvtml.h"
+#include "teacher/editor/import/kvtml.h"
 
 #include "lessonbase/lesson.h"
 #include "platform/ioerror.h"

@@ -4,8 +4,8 @@
 // looked up and read as the quiz does, and the made folder must be found by each of its readings.
 //
 // Input: menu bytes, NUL, folder name bytes, NUL, task file bytes.
-#include "platform/codepage.h"
 #include "lessonbase/lesson.h"
+#include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/ioerror.h"
 #include "platform/textfile.h"

@@ -1,8 +1,8 @@
 // Feeds arbitrary results-file bytes to the result-line parser, line by line, and checks what
 // must hold of any line: a line read as a result gives back a name and score that, written again
 // after its date and time texts as the quiz writes them, read back the same; nothing crashes.
-#include "platform/textfile.h"
 #include "lessonbase/resultline.h"
+#include "platform/textfile.h"
 
 #include <cstdint>
 #include <cstdlib>

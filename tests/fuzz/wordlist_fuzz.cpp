@@ -3,7 +3,7 @@
 // read again with that separator, every line has the same fields; and of the drafts made from
 // it, at most a lesson's worth can become tasks, numbered from 1, each with task lines the
 // lesson files can hold.
-#include "teacher/editor/wordlist.h"
+#include "teacher/editor/import/wordlist.h"
 
 #include "lessonbase/lesson.h"
 

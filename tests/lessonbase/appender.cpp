@@ -4,9 +4,9 @@
 // file size limit, or once a barrier opens (a shared flock on a file the test holds exclusively,
 // so that programs started one after another write at the same moment). Prints the error message
 // and exits with 1 on a failure.
-#include "platform/ioerror.h"
 #include "lessonbase/answerrecord.h"
 #include "lessonbase/resultline.h"
+#include "platform/ioerror.h"
 #include "platform/sharedfile.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // Reading lessons: the menu, the task table and its rules, and the shortened folder caption.
-#include "lessonfixture.h"
 #include "lessonbase/lesson.h"
+#include "lessonfixture.h"
 
 #include "platform/ioerror.h"
 

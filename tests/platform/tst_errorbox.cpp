@@ -1,7 +1,7 @@
 // The error box: what it says, how it looks, and that a failing handler leaves the program going.
+#include "platform/ioerror.h"
 #include "platform/widgets/errorbox.h"
 #include "platform/widgets/velgoapplication.h"
-#include "platform/ioerror.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -2,8 +2,8 @@
 // box of a failing handler.
 #include "windowfixture.h"
 
-#include "platform/widgets/velgoapplication.h"
 #include "platform/screen.h"
+#include "platform/widgets/velgoapplication.h"
 #include "quiz/Unit2.h"
 #include "quiz/controls/directorylistbox.h"
 #include "quiz/controls/imagebox.h"

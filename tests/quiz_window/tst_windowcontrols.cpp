@@ -2,8 +2,8 @@
 // Russian, and the help button.
 #include "windowfixture.h"
 
-#include "platform/widgets/progressbar.h"
 #include "platform/screen.h"
+#include "platform/widgets/progressbar.h"
 #include "platform/widgets/velgoapplication.h"
 #include "quiz/Unit2.h"
 #include "quiz/controls/stringgrid.h"

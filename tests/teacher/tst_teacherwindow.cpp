@@ -11,11 +11,11 @@
 #include "teacher/lessons/lessonsview.h"
 #include "teacher/lessons/taskstatustable.h"
 #include "teacher/mainwindow.h"
-#include "windowpages.h"
 #include "teacher/results/questionsview.h"
 #include "teacher/results/resultscharts.h"
 #include "teacher/results/resultsmodel.h"
 #include "teacher/results/resultsview.h"
+#include "windowpages.h"
 
 #include "platform/widgets/dialogs.h"
 

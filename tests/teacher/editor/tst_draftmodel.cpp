@@ -1,6 +1,6 @@
 // The drafts' own rules and the preview table: which lines a draft's task file gets, what is
 // spoken, and the table a view shows, whose corrections judge every row again.
-#include "teacher/editor/draftmodel.h"
+#include "teacher/editor/import/draftmodel.h"
 
 #include <QSignalSpy>
 #include <QTest>

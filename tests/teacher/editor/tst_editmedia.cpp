@@ -1,6 +1,6 @@
 // Sounds and pictures made ready for the quiz: sound files of each format the test writes
 // itself, speech, and pictures of each format, read back as the quiz would play and show them.
-#include "teacher/editor/loudness.h"
+#include "teacher/editor/loudness/loudness.h"
 #include "teacher/editor/pictureimport.h"
 #include "teacher/editor/sound.h"
 

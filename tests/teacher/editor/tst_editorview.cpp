@@ -6,10 +6,10 @@
 #include "fakes.h"
 #include "lessonbase/lesson.h"
 #include "lessonbase/lessonplay.h"
-#include "platform/widgets/dialogs.h"
 #include "platform/textfile.h"
+#include "platform/widgets/dialogs.h"
 #include "sound/wavdecoder.h"
-#include "teacher/editor/loudness.h"
+#include "teacher/editor/loudness/loudness.h"
 #include "tones.h"
 
 #include <QClipboard>

@@ -1,7 +1,7 @@
 // Lessons from folders of pictures and sounds, on real folders: pictures only, sounds only, both,
 // the order of the names, files left out, a name in a Windows code page, a full lesson, and a
 // folder too large to read.
-#include "teacher/editor/folderlesson.h"
+#include "teacher/editor/import/folderlesson.h"
 
 #include "lessonfixture.h"
 #include "platform/codepage.h"

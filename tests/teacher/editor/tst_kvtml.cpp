@@ -2,7 +2,7 @@
 // with and without sounds and pictures (relative paths, file: URLs), the languages chosen, other
 // encodings; and hostile files (entities that swell or reach out, huge values, many attributes,
 // deep nesting, too many entries), each refused with its reason within a bounded time.
-#include "teacher/editor/kvtml.h"
+#include "teacher/editor/import/kvtml.h"
 
 #include "lessonfixture.h"
 #include "platform/codepage.h"

@@ -5,14 +5,14 @@
 // build is cancelled at any point, fails, or is thrown away.
 #include "teacher/editor/lessonbuild.h"
 
-#include "baselisting.h"
 #include "basefixture.h"
+#include "baselisting.h"
 #include "lessonbase/lesson.h"
 #include "lessonbase/questionpicture.h"
 #include "platform/ioerror.h"
 #include "sound/wavdecoder.h"
 #include "teacher/editor/lessonarchive.h"
-#include "teacher/editor/loudness.h"
+#include "teacher/editor/loudness/loudness.h"
 #include "teacher/editor/speechvoice.h"
 #include "tones.h"
 

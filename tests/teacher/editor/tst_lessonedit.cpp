@@ -3,10 +3,10 @@
 // renumbering stopped at any of its steps leaves a lesson in the old order or the new, and no
 // step changes a task's number under a pupil playing the lesson.
 #include "teacher/editor/inuse.h"
-#include "teacher/editor/sound.h"
-#include "teacher/editor/writable.h"
 #include "teacher/editor/menu.h"
+#include "teacher/editor/sound.h"
 #include "teacher/editor/tasks.h"
+#include "teacher/editor/writable.h"
 
 #include "lessonbase/lesson.h"
 #include "platform/textfile.h"

@@ -5,8 +5,9 @@
 // lesson is levelled once and left alone the second time; and without the meter the editor
 // still saves, trimmed only, and says so once.
 #include "teacher/editor/lessonlevel.h"
-#include "teacher/editor/ebur128lib.h"
-#include "teacher/editor/loudness.h"
+#include "teacher/editor/loudness/ebur128lib.h"
+#include "teacher/editor/loudness/loudness.h"
+#include "teacher/editor/sound.h"
 #include "teacher/editor/tasks.h"
 
 #include "lessonfixture.h"

@@ -1,7 +1,7 @@
 // Lessons from lists of words: files in both encodings with each separator, a byte-order mark,
 // quoted fields, blank lines, the roles of the columns found and changed, 36 lines, characters the
 // lesson files cannot hold, and sound and picture files named, present or not, on real files.
-#include "teacher/editor/wordlist.h"
+#include "teacher/editor/import/wordlist.h"
 
 #include "lessonfixture.h"
 #include "platform/codepage.h"

@@ -1,7 +1,7 @@
 // The lesson checker on base folders built here, each broken in one place: exactly the expected
 // findings (severity, lesson, task, a word of the text), and none at all for the clean one.
 #include "basefixture.h"
-#include "teacher/editor/ebur128lib.h"
+#include "teacher/editor/loudness/ebur128lib.h"
 #include "teacher/lessons/checker.h"
 
 #include <QTest>

@@ -5,11 +5,11 @@
 // it (kept in the scheduler's spool) holds the report's text. The file cups-pdf made is removed.
 // Run by the test command with the scheduler started (label "print").
 #include "fakes.h"
-#include "resultsfixture.h"
 #include "platform/widgets/dialogs.h"
+#include "resultsfixture.h"
 #include "teacher/mainwindow.h"
-#include "windowpages.h"
 #include "teacher/results/resultsmodel.h"
+#include "windowpages.h"
 
 #include <QAction>
 #include <QMenuBar>

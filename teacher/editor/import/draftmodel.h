@@ -4,7 +4,7 @@
 // drafts again, since a draft put right takes a place in the lesson and moves the rest on.
 #pragma once
 
-#include "teacher/editor/taskdraft.h"
+#include "teacher/editor/import/taskdraft.h"
 
 #include <QAbstractTableModel>
 #include <QList>

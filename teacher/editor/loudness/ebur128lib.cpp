@@ -1,4 +1,4 @@
-#include "teacher/editor/ebur128lib.h"
+#include "teacher/editor/loudness/ebur128lib.h"
 
 #include <QLibrary>
 

@@ -5,7 +5,7 @@
 // can change them and the columns' roles before anything is written.
 #pragma once
 
-#include "teacher/editor/taskdraft.h"
+#include "teacher/editor/import/taskdraft.h"
 
 #include <QByteArray>
 #include <QChar>

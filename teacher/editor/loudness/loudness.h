@@ -6,7 +6,7 @@
 // saves with it, the checker measures every question with it.
 #pragma once
 
-#include "teacher/editor/sound.h"
+#include "teacher/editor/loudness/monosound.h"
 
 #include <QString>
 

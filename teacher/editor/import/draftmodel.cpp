@@ -1,4 +1,4 @@
-#include "teacher/editor/draftmodel.h"
+#include "teacher/editor/import/draftmodel.h"
 
 #include "platform/files.h"
 

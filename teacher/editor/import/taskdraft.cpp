@@ -1,8 +1,8 @@
-#include "teacher/editor/taskdraft.h"
+#include "teacher/editor/import/taskdraft.h"
 
 #include "lessonbase/lesson.h"
-#include "platform/codepage.h"
 #include "platform/boundedfiles.h"
+#include "platform/codepage.h"
 #include "platform/files.h"
 
 #include <QDir>

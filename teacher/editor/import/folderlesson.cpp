@@ -1,4 +1,4 @@
-#include "teacher/editor/folderlesson.h"
+#include "teacher/editor/import/folderlesson.h"
 
 #include "platform/boundedfiles.h"
 #include "platform/fileerror.h"

@@ -11,7 +11,7 @@
 // deeper than any vocabulary's lessons, more entries or lessons than a vocabulary holds.
 #pragma once
 
-#include "teacher/editor/taskdraft.h"
+#include "teacher/editor/import/taskdraft.h"
 
 #include <QByteArray>
 #include <QHash>

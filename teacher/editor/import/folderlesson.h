@@ -3,7 +3,7 @@
 // are left out and counted, so the window can say what was not taken.
 #pragma once
 
-#include "teacher/editor/taskdraft.h"
+#include "teacher/editor/import/taskdraft.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "teacher/editor/loudness.h"
+#include "teacher/editor/loudness/loudness.h"
 
 #include "platform/ioerror.h"
 #include "sound/wavdecoder.h"
-#include "teacher/editor/ebur128lib.h"
+#include "teacher/editor/loudness/ebur128lib.h"
 
 #include <QVector>
 

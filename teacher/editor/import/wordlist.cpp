@@ -1,4 +1,4 @@
-#include "teacher/editor/wordlist.h"
+#include "teacher/editor/import/wordlist.h"
 
 #include "platform/codepage.h"
 #include "platform/fileerror.h"

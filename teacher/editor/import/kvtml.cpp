@@ -1,4 +1,4 @@
-#include "teacher/editor/kvtml.h"
+#include "teacher/editor/import/kvtml.h"
 
 #include "platform/fileerror.h"
 #include "platform/files.h"
