@@ -1,7 +1,6 @@
 #include "teacher/editor/history.h"
 
 #include "platform/ioerror.h"
-#include "teacher/editor/steps.h"
 
 namespace edit {
 
@@ -60,6 +59,36 @@ void History::redoStep()
     redo();
     m_calling = false;
     throwFailure();
+}
+
+Step::Step(History &history, const QString &text, const Place &place) : QUndoCommand(text), m_history(history), m_place(place) {}
+
+void Step::redo()
+{
+    const bool first = !m_done;
+    try {
+        apply(first);
+        m_done = true;
+        m_history.happenedAt(m_place);
+        if (!first)
+            emit m_history.stepped(m_place);
+    } catch (const AppError &e) {
+        // A step that cannot be done is not kept; one that cannot be done again leaves the history.
+        m_history.failed(first ? e.message() : QStringLiteral("Не удалось повторить %1: %2").arg(actionText(), e.message()));
+        setObsolete(true);
+    }
+}
+
+void Step::undo()
+{
+    try {
+        revert();
+        m_history.happenedAt(m_place);
+        emit m_history.stepped(m_place);
+    } catch (const AppError &e) {
+        m_history.failed(QStringLiteral("Не удалось отменить %1: %2").arg(actionText(), e.message()));
+        setObsolete(true);
+    }
 }
 
 } // namespace edit

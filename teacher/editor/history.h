@@ -9,6 +9,7 @@
 #include "teacher/editor/kept.h"
 
 #include <QString>
+#include <QUndoCommand>
 #include <QUndoStack>
 
 namespace edit {
@@ -64,6 +65,32 @@ private:
     QString m_failure;
     // Inside run, undoStep or redoStep, which throw the failure themselves.
     bool m_calling = false;
+};
+
+// A step the history keeps: the kinds of step are in steps.h. Derive from it, do the work in
+// apply(first) and take it back in revert(), each throwing AppError on failure after putting back
+// what it had changed already.
+class Step : public QUndoCommand
+{
+public:
+    Step(History &history, const QString &text, const Place &place);
+
+    void redo() final;
+    void undo() final;
+    const Place &place() const { return m_place; }
+
+protected:
+    // `first`: the step is being done for the first time (what it keeps is not known yet).
+    virtual void apply(bool first) = 0;
+    virtual void revert() = 0;
+    History &history() const { return m_history; }
+    KeptStore &kept() const { return m_history.kept(); }
+    void setPlace(const Place &place) { m_place = place; }
+
+private:
+    History &m_history;
+    Place m_place;
+    bool m_done = false;
 };
 
 } // namespace edit

@@ -88,36 +88,6 @@ QString named(const QString &text)
 
 } // namespace
 
-Step::Step(History &history, const QString &text, const Place &place) : QUndoCommand(text), m_history(history), m_place(place) {}
-
-void Step::redo()
-{
-    const bool first = !m_done;
-    try {
-        apply(first);
-        m_done = true;
-        m_history.happenedAt(m_place);
-        if (!first)
-            emit m_history.stepped(m_place);
-    } catch (const AppError &e) {
-        // A step that cannot be done is not kept; one that cannot be done again leaves the history.
-        m_history.failed(first ? e.message() : QStringLiteral("Не удалось повторить %1: %2").arg(actionText(), e.message()));
-        setObsolete(true);
-    }
-}
-
-void Step::undo()
-{
-    try {
-        revert();
-        m_history.happenedAt(m_place);
-        emit m_history.stepped(m_place);
-    } catch (const AppError &e) {
-        m_history.failed(QStringLiteral("Не удалось отменить %1: %2").arg(actionText(), e.message()));
-        setObsolete(true);
-    }
-}
-
 TaskFileStep::TaskFileStep(History &history, const QString &text, const QString &lessonDir, const QString &baseDir, int task,
                            Part part)
     : Step(history, text, Place{lessonDir, -1, task})

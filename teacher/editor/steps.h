@@ -5,8 +5,7 @@
 // from where the removal put it (the desktop's trash or the program's own folder).
 //
 // A step's text is what the history view lists, a line feed, then what "Отменить …" names.
-// A new kind of step: derive from Step, do the work in apply(first) and take it back in
-// revert(), each throwing AppError on failure after putting back what it had changed already.
+// A new kind of step derives from Step (history.h).
 #pragma once
 
 #include "platform/trash.h"
@@ -22,29 +21,6 @@
 namespace edit {
 
 class LessonTasks;
-
-class Step : public QUndoCommand
-{
-public:
-    Step(History &history, const QString &text, const Place &place);
-
-    void redo() final;
-    void undo() final;
-    const Place &place() const { return m_place; }
-
-protected:
-    // `first`: the step is being done for the first time (what it keeps is not known yet).
-    virtual void apply(bool first) = 0;
-    virtual void revert() = 0;
-    History &history() const { return m_history; }
-    KeptStore &kept() const { return m_history.kept(); }
-    void setPlace(const Place &place) { m_place = place; }
-
-private:
-    History &m_history;
-    Place m_place;
-    bool m_done = false;
-};
 
 // One of a task's three files written anew or taken away.
 class TaskFileStep : public Step

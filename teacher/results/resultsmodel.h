@@ -11,7 +11,7 @@
 #include "teacher/results/answersjoin.h"
 #include "teacher/results/answerslog.h"
 #include "teacher/results/lessongrids.h"
-#include "teacher/results/pupils.h"
+#include "teacher/results/pupilkey.h"
 #include "teacher/results/questionstats.h"
 #include "teacher/results/resultslog.h"
 
