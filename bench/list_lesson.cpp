@@ -94,13 +94,7 @@ int main(int argc, char **argv)
         for (const edit::TaskDraft &draft : edit::listDrafts(edit::readWordList(listFile))) {
             if (!draft.importable())
                 qFatal("line %d of the list would not be a task", draft.line);
-            edit::NewTask task;
-            task.origin = draft.origin;
-            task.lines = draft.taskLines();
-            task.spoken = draft.textToSpeak();
-            task.soundFile = draft.soundFile;
-            task.pictureFile = draft.pictureFile;
-            made.append(task);
+            made.append(edit::NewTask::from(draft));
         }
         edit::LessonBuild build(base, made, edit::SpeechVoice());
         build.commit(QStringLiteral("Животные"));

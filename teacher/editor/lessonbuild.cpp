@@ -100,6 +100,17 @@ QByteArray textBytes(const QStringList &lines)
 
 } // namespace
 
+NewTask NewTask::from(const TaskDraft &draft)
+{
+    NewTask task;
+    task.origin = draft.origin;
+    task.lines = draft.taskLines();
+    task.spoken = draft.textToSpeak();
+    task.soundFile = draft.soundFile;
+    task.pictureFile = draft.pictureFile;
+    return task;
+}
+
 QString NewTask::textToSpeak() const
 {
     if (!spoken.trimmed().isEmpty())

@@ -6,6 +6,7 @@
 // folder goes with everything in it.
 #pragma once
 
+#include "teacher/editor/import/taskdraft.h"
 #include "teacher/editor/speechvoice.h"
 
 #include <QList>
@@ -31,6 +32,9 @@ struct NewTask
     QString pictureFile; // empty: none
 
     QString textToSpeak() const;
+
+    // The task a reader's draft becomes.
+    static NewTask from(const TaskDraft &draft);
 };
 
 // Something the teacher is told afterwards about one task: a file that could not be taken, and

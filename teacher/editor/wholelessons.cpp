@@ -282,15 +282,8 @@ void WholeLessons::preview(DraftSource *source, const QString &title, const QStr
     if (!dialogs::run(dialog, dialog.summary()))
         return;
     QList<edit::NewTask> tasks;
-    for (const edit::TaskDraft &draft : dialog.chosenDrafts()) {
-        edit::NewTask task;
-        task.origin = draft.origin;
-        task.lines = draft.taskLines();
-        task.spoken = draft.textToSpeak();
-        task.soundFile = draft.soundFile;
-        task.pictureFile = draft.pictureFile;
-        tasks.append(task);
-    }
+    for (const edit::TaskDraft &draft : dialog.chosenDrafts())
+        tasks.append(edit::NewTask::from(draft));
     buildLesson(tasks, dialog.lessonName(), how);
 }
 

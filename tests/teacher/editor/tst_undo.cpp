@@ -9,6 +9,7 @@
 #include "teacher/editor/editorview.h"
 
 #include "basefixture.h"
+#include "baselisting.h"
 #include "fakes.h"
 #include "lessonbase/lesson.h"
 #include "platform/ioerror.h"
@@ -19,41 +20,12 @@
 #include "tones.h"
 
 #include <QClipboard>
-#include <QCryptographicHash>
-#include <QDirIterator>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
 
 #include <functional>
-
-namespace {
-
-// Every entry under `root` as "path kind checksum", links listed as links and never followed.
-QStringList listing(const QString &root)
-{
-    QStringList out;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info = it.fileInfo();
-        const QString name = QDir(root).relativeFilePath(path);
-        if (info.isSymLink()) {
-            out.append(name + QStringLiteral(" link ") + info.symLinkTarget());
-        } else if (info.isDir()) {
-            out.append(name + QStringLiteral(" folder"));
-        } else {
-            QFile f(path);
-            f.open(QIODevice::ReadOnly);
-            out.append(name + QStringLiteral(" file ") + QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex()));
-        }
-    }
-    out.sort();
-    return out;
-}
-
-} // namespace
 
 class TestUndo : public QObject
 {
@@ -207,29 +179,29 @@ void TestUndo::everyStepUndoneAndRedone()
 {
     QFETCH(Edit, step);
     QFETCH(QString, named);
-    const QStringList before = listing(m_base);
+    const QStringList before = fixture::listing(m_base);
     step(*this);
-    const QStringList after = listing(m_base);
+    const QStringList after = fixture::listing(m_base);
     QVERIFY2(after != before, "the step changed nothing");
     QCOMPARE(m_history->count(), 1);
     QCOMPARE(m_history->undoText(), named);
     for (int round = 0; round < 2; ++round) {
         m_history->undoStep();
-        QCOMPARE(listing(m_base), before);
+        QCOMPARE(fixture::listing(m_base), before);
         QVERIFY(m_history->canRedo());
         m_history->redoStep();
-        QCOMPARE(listing(m_base), after);
+        QCOMPARE(fixture::listing(m_base), after);
     }
     // The page shows the files as they are after it all.
     m_history->undoStep();
-    QCOMPARE(listing(m_base), before);
+    QCOMPARE(fixture::listing(m_base), before);
     QVERIFY(list("lessonList")->count() >= 2);
 }
 
 // Many steps, then the history view's way: straight back to the start and on to the end.
 void TestUndo::wholeHistoryAtOnce()
 {
-    const QStringList start = listing(m_base);
+    const QStringList start = fixture::listing(m_base);
     type(QStringLiteral("Кто лает?\nпёс"));
     click("saveText");
     clickAnswering("importSound", file(QStringLiteral("tone.wav")));
@@ -240,15 +212,15 @@ void TestUndo::wholeHistoryAtOnce()
     click("removeTask");
     clickAnswering("createLesson", QStringLiteral("Рыбы"));
     click("lessonUp");
-    const QStringList end = listing(m_base);
+    const QStringList end = fixture::listing(m_base);
     QCOMPARE(m_history->count(), 7);
     m_history->setIndex(0);
-    QCOMPARE(listing(m_base), start);
+    QCOMPARE(fixture::listing(m_base), start);
     m_history->setIndex(m_history->count());
-    QCOMPARE(listing(m_base), end);
+    QCOMPARE(fixture::listing(m_base), end);
     m_history->setIndex(3);
     m_history->setIndex(0);
-    QCOMPARE(listing(m_base), start);
+    QCOMPARE(fixture::listing(m_base), start);
     QCOMPARE(m_history->count(), 7);
 }
 
@@ -276,18 +248,18 @@ void TestUndo::keptOutOfTheBaseFolder()
 void TestUndo::removedLessonBackFromTheTrash()
 {
     const QString trash = m_tmp->filePath(QStringLiteral("data/Trash"));
-    const QStringList trashBefore = QFileInfo::exists(trash) ? listing(trash) : QStringList();
-    const QStringList before = listing(m_base);
-    const QStringList lessonBefore = listing(m_lesson);
+    const QStringList trashBefore = QFileInfo::exists(trash) ? fixture::listing(trash) : QStringList();
+    const QStringList before = fixture::listing(m_base);
+    const QStringList lessonBefore = fixture::listing(m_lesson);
     clickAnswering("removeLesson", true);
     QVERIFY(!QFileInfo::exists(m_lesson));
     QCOMPARE(QDir(trash + QStringLiteral("/files")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Звери")});
-    QCOMPARE(listing(trash + QStringLiteral("/files/Звери")), lessonBefore);
+    QCOMPARE(fixture::listing(trash + QStringLiteral("/files/Звери")), lessonBefore);
     QVERIFY(QFileInfo::exists(trash + QStringLiteral("/info/Звери.trashinfo")));
     m_history->undoStep();
-    QCOMPARE(listing(m_base), before);
-    QCOMPARE(listing(trash).filter(QStringLiteral("Звери")), QStringList());
-    QVERIFY(trashBefore.isEmpty() || listing(trash) == trashBefore);
+    QCOMPARE(fixture::listing(m_base), before);
+    QCOMPARE(fixture::listing(trash).filter(QStringLiteral("Звери")), QStringList());
+    QVERIFY(trashBefore.isEmpty() || fixture::listing(trash) == trashBefore);
 }
 
 // Undoing a new lesson once a file is in its folder would throw that file away: refused, told,
@@ -296,14 +268,14 @@ void TestUndo::undoThatCannotBeDoneIsTold()
 {
     clickAnswering("createLesson", QStringLiteral("Рыбы"));
     fixture::writeBytes(QDir(m_base).filePath(QStringLiteral("Рыбы/заметка.txt")), "чужой файл");
-    const QStringList before = listing(m_base);
+    const QStringList before = fixture::listing(m_base);
     try {
         m_history->undoStep();
         QFAIL("the undo went ahead");
     } catch (const AppError &e) {
         QVERIFY2(e.message().startsWith(QStringLiteral("Не удалось отменить создание занятия «Рыбы»: В папке ")), qPrintable(e.message()));
     }
-    QCOMPARE(listing(m_base), before);
+    QCOMPARE(fixture::listing(m_base), before);
     QCOMPARE(m_history->count(), 0);
 }
 
