@@ -21,7 +21,7 @@ for n in $(seq 1 11); do
   convert -size 40x30 "xc:rgb($((n * 20)),40,200)" "BMP3:$lesson/$n.bmp"
   cp W.wav "$lesson/$n.wav"
 done
-{ printf '%s\r\n' "$lesson" | iconv -f utf-8 -t cp1251; cat menu.txt; } >menu.new && mv menu.new menu.txt
+e2e_menu_first "$lesson"
 first_task=$(cat "$lesson/1.txt")
 
 e2e_start velgo velgo
@@ -29,14 +29,6 @@ velgo=$E2E_PID
 win=$(e2e_wait_window Velgo 15 "$velgo")
 e2e_quiz_begin "$win" "$velgo" "$pupil"
 
-# The task whose picture the running question shows.
-shown_task() {
-  local rgb
-  e2e_shot "question-$1" >/dev/null
-  rgb=$(e2e_pixel "$E2E_LAST_SHOT" $((WIN_X + $(e2e_scaled 416) + 40)) $((WIN_Y + 40)))
-  [[ $rgb =~ ^([0-9]+),40,200$ ]] && ((BASH_REMATCH[1] % 20 == 0)) || e2e_fail "question $1: no task's picture ($rgb)"
-  echo $((BASH_REMATCH[1] / 20))
-}
 
 # remove_first: the editor's removal of task 1; its output goes to STEP_SAID, its status to
 # STEP_STATUS.
@@ -56,7 +48,7 @@ for q in $(seq 1 10); do
       || e2e_fail "the refusal says: $STEP_SAID"
     [ "$(cat "$lesson/1.txt")" = "$first_task" ] && [ -f "$lesson/11.txt" ] || e2e_fail "the refused removal changed the lesson"
   fi
-  task=$(shown_task "$q")
+  task=$(e2e_shown_task "$q")
   e2e_quiz_cell "$win" "$task"
   sleep 0.4
 done

@@ -377,3 +377,18 @@ e2e_teacher_export_csv() {
   for _ in $(seq 1 50); do [ -s "$1" ] && return 0; sleep 0.1; done
   e2e_fail "no CSV written"
 }
+
+# e2e_menu_first LESSON: LESSON (UTF-8 here) becomes the first line of the base folder's menu.txt.
+e2e_menu_first() {
+  { printf '%s\r\n' "$1" | iconv -f utf-8 -t cp1251; cat menu.txt; } >menu.new && mv menu.new menu.txt
+}
+
+# e2e_shown_task Q: the task the quiz's running question Q asks, from its picture's colour on the
+# screen (the lessons made here give task N the colour rgb(N*20,40,200)); needs WIN_X and WIN_Y.
+e2e_shown_task() {
+  local rgb
+  e2e_shot "question-$1" >/dev/null
+  rgb=$(e2e_pixel "$E2E_LAST_SHOT" $((WIN_X + $(e2e_scaled 416) + 40)) $((WIN_Y + 40)))
+  [[ $rgb =~ ^([0-9]+),40,200$ ]] && ((BASH_REMATCH[1] % 20 == 0)) || e2e_fail "question $1: no task's picture ($rgb)"
+  echo $((BASH_REMATCH[1] / 20))
+}

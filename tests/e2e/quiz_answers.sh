@@ -27,21 +27,13 @@ for n in $(seq 1 11); do
   convert -size 40x30 "xc:rgb($((n * 20)),40,200)" "BMP3:$lesson/$n.bmp"
   [ "$n" -ge 10 ] || cp W.wav "$lesson/$n.wav"
 done
-{ printf '%s\r\n' "$lesson" | iconv -f utf-8 -t cp1251; cat menu.txt; } >menu.new && mv menu.new menu.txt
+e2e_menu_first "$lesson"
 
 e2e_start velgo velgo
 velgo=$E2E_PID
 win=$(e2e_wait_window Velgo 15 "$velgo")
 e2e_quiz_begin "$win" "$velgo" "$pupil"
 
-# The task the running question asks, from its picture's colour on the screen.
-shown_task() {
-  local rgb
-  e2e_shot "question-$1" >/dev/null
-  rgb=$(e2e_pixel "$E2E_LAST_SHOT" $((WIN_X + $(e2e_scaled 416) + 40)) $((WIN_Y + 40)))
-  [[ $rgb =~ ^([0-9]+),40,200$ ]] && ((BASH_REMATCH[1] % 20 == 0)) || e2e_fail "question $1: no task's picture ($rgb)"
-  echo $((BASH_REMATCH[1] / 20))
-}
 hint() { e2e_click_control "$win" 0 0 24 0 81 25; }
 repeat() { e2e_click_control "$win" 0 0 344 64 67 25; }
 wrong_cell=30 # no task of this lesson
@@ -50,7 +42,7 @@ tasks=()
 for q in $(seq 1 10); do
   e2e_quiz_next "$win"
   sleep 3 # past the 2 s pause, however late it started
-  task=$(shown_task "$q")
+  task=$(e2e_shown_task "$q")
   tasks+=("$task")
   case $q in
     1) e2e_quiz_cell "$win" "$wrong_cell"; sleep 0.6; e2e_quiz_cell "$win" "$task" ;;
