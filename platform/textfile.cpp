@@ -133,4 +133,12 @@ QByteArray encodeLine(const QString &line)
     return encode(text) + "\r\n";
 }
 
+QByteArray encodeLines(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += encodeLine(line);
+    return bytes;
+}
+
 } // namespace textfile

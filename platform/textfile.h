@@ -45,5 +45,7 @@ Head readHead(const QString &path, qint64 cap);
 // One line as written: its Windows-1251 bytes followed by CR LF; a CR or Ctrl-Z inside it is
 // written as "?", so it stays one line and ends no file (a lone LF stays, as reading keeps it).
 QByteArray encodeLine(const QString &line);
+// Lines encoded one after another: a whole text file.
+QByteArray encodeLines(const QStringList &lines);
 
 } // namespace textfile

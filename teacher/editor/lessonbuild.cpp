@@ -90,14 +90,6 @@ void writeInto(files::ScratchFolder &folder, const QString &name, const QByteArr
     file.finish();
 }
 
-QByteArray textBytes(const QStringList &lines)
-{
-    QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += textfile::encodeLine(line);
-    return bytes;
-}
-
 } // namespace
 
 NewTask NewTask::from(const TaskDraft &draft)
@@ -123,7 +115,7 @@ QString NewTask::textToSpeak() const
 }
 
 LessonBuild::LessonBuild(const QString &baseDir, const QList<NewTask> &tasks, const SpeechVoice &voice, const BuildProgress &progress)
-    : m_baseDir(baseDir)
+    : WaitingLesson(baseDir)
 {
     const int n = int(tasks.size());
     if (n == 0)
@@ -206,7 +198,7 @@ LessonBuild::LessonBuild(const QString &baseDir, const QList<NewTask> &tasks, co
         writeInto(*scratch, stem + QStringLiteral(".wav"), out.wav);
         if (!out.bmp.isEmpty())
             writeInto(*scratch, stem + QStringLiteral(".bmp"), out.bmp);
-        writeInto(*scratch, stem + QStringLiteral(".txt"), textBytes(texts.at(i)));
+        writeInto(*scratch, stem + QStringLiteral(".txt"), textfile::encodeLines(texts.at(i)));
         for (const QString &note : {out.soundNote, out.pictureNote}) {
             if (!note.isEmpty())
                 m_notes.append({i + 1, tasks.at(i).origin, note});
@@ -214,31 +206,7 @@ LessonBuild::LessonBuild(const QString &baseDir, const QList<NewTask> &tasks, co
         out = Made();
     }
     m_count = n;
-    m_scratch = std::move(scratch);
-}
-
-LessonBuild::~LessonBuild() = default;
-
-QString LessonBuild::scratchPath() const
-{
-    return m_scratch ? m_scratch->path() : QString();
-}
-
-int LessonBuild::commit(const QString &name)
-{
-    if (!pending())
-        throw AppError(QStringLiteral("Занятие уже добавлено или отброшено."));
-    const int index = putLessonInPlace(*m_scratch, m_baseDir, name);
-    m_committed = true;
-    return index;
-}
-
-void LessonBuild::discard()
-{
-    if (!pending())
-        return;
-    std::unique_ptr<files::ScratchFolder> scratch = std::move(m_scratch);
-    scratch->remove();
+    waitIn(std::move(scratch));
 }
 
 } // namespace edit

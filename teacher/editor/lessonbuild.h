@@ -7,6 +7,7 @@
 #pragma once
 
 #include "teacher/editor/import/taskdraft.h"
+#include "teacher/editor/newlesson.h"
 #include "teacher/editor/speechvoice.h"
 
 #include <QList>
@@ -14,11 +15,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <memory>
-
-namespace files {
-class ScratchFolder;
-}
 
 namespace edit {
 
@@ -49,7 +45,7 @@ struct BuildNote
 // Told as tasks are finished; returning false stops the work (Cancelled is thrown, nothing stays).
 using BuildProgress = std::function<bool(int done, int total)>;
 
-class LessonBuild
+class LessonBuild : public WaitingLesson
 {
 public:
     // The sounds are levelled and the pictures scaled on this many threads at most (the speech
@@ -60,30 +56,16 @@ public:
     // when it cannot (the synthesizer missing, a text the lesson files cannot hold, a failed
     // write), Cancelled when stopped; either way nothing is left behind.
     LessonBuild(const QString &baseDir, const QList<NewTask> &tasks, const SpeechVoice &voice, const BuildProgress &progress = {});
-    // Throws away a lesson that was not put in place.
-    ~LessonBuild();
-    LessonBuild(const LessonBuild &) = delete;
-    LessonBuild &operator=(const LessonBuild &) = delete;
 
     int taskCount() const { return m_count; }
     // The tasks whose own file could not be taken, in task order.
     const QList<BuildNote> &notes() const { return m_notes; }
 
-    // Puts the lesson in place as `name` with its line at the end of "menu.txt"; returns the
-    // line's index. Throws AppError, the lesson still waiting, when the name will not do.
-    int commit(const QString &name);
-    void discard();
-    bool pending() const { return m_scratch != nullptr && !m_committed; }
-
-    QString scratchPath() const;
     static QString scratchPrefix() { return QStringLiteral(".velgo-build-"); }
 
 private:
-    QString m_baseDir;
-    std::unique_ptr<files::ScratchFolder> m_scratch;
     QList<BuildNote> m_notes;
     int m_count = 0;
-    bool m_committed = false;
 };
 
 } // namespace edit

@@ -9,7 +9,7 @@ namespace edit {
 
 LessonImport::LessonImport(const QString &baseDir, QByteArrayView zip, const QString &archiveName,
                            const ArchiveProgress &progress)
-    : m_baseDir(baseDir)
+    : WaitingLesson(baseDir)
 {
     auto scratch = std::make_unique<files::ScratchFolder>(baseDir, scratchPrefix());
     // A failure from here on drops `scratch`, which removes the folder with what was written.
@@ -18,41 +18,17 @@ LessonImport::LessonImport(const QString &baseDir, QByteArrayView zip, const QSt
     m_report.menuLine = m_archive.proposedName;
     for (check::Finding &finding : m_report.findings)
         finding.lesson = m_archive.proposedName;
-    m_scratch = std::move(scratch);
-}
-
-LessonImport::~LessonImport() = default;
-
-QString LessonImport::scratchPath() const
-{
-    return m_scratch ? m_scratch->path() : QString();
+    waitIn(std::move(scratch));
 }
 
 QString LessonImport::nameProblem(const QString &name) const
 {
-    return Menu(m_baseDir).nameProblem(name);
+    return Menu(baseDir()).nameProblem(name);
 }
 
 QString LessonImport::freeName() const
 {
-    return freeLessonName(m_baseDir, m_archive.proposedName);
-}
-
-int LessonImport::commit(const QString &name)
-{
-    if (!pending())
-        throw AppError(QStringLiteral("Занятие уже добавлено или отброшено."));
-    const int index = putLessonInPlace(*m_scratch, m_baseDir, name);
-    m_committed = true;
-    return index;
-}
-
-void LessonImport::discard()
-{
-    if (!pending())
-        return;
-    std::unique_ptr<files::ScratchFolder> scratch = std::move(m_scratch);
-    scratch->remove();
+    return freeLessonName(baseDir(), m_archive.proposedName);
 }
 
 } // namespace edit

@@ -6,27 +6,18 @@
 #pragma once
 
 #include "teacher/editor/lessonarchive.h"
+#include "teacher/editor/newlesson.h"
 #include "teacher/lessons/checker.h"
-
-#include <memory>
-
-namespace files {
-class ScratchFolder;
-}
 
 namespace edit {
 
-class LessonImport
+class LessonImport : public WaitingLesson
 {
 public:
     // Unpacks and checks `zip` (named `archiveName` in messages); the long part, told to
     // `progress`. Throws AppError (Cancelled when stopped) and then leaves nothing behind.
     LessonImport(const QString &baseDir, QByteArrayView zip, const QString &archiveName,
                  const ArchiveProgress &progress = {});
-    // Throws away a lesson that was not added.
-    ~LessonImport();
-    LessonImport(const LessonImport &) = delete;
-    LessonImport &operator=(const LessonImport &) = delete;
 
     const LessonArchive &archive() const { return m_archive; }
     // The checker's report on the unpacked lesson (its findings name the proposed lesson).
@@ -37,23 +28,11 @@ public:
     // Why `name` cannot be the lesson's name in this base folder (it exists already, ...), or "".
     QString nameProblem(const QString &name) const;
 
-    // Puts the lesson in place as `name` and adds its menu line; returns the line's index.
-    // Throws AppError, with the lesson still waiting, when the name will not do or a step fails.
-    int commit(const QString &name);
-    // Throws the unpacked lesson away.
-    void discard();
-    bool pending() const { return m_scratch != nullptr && !m_committed; }
-
-    // Where the lesson waits: a hidden folder of the base folder.
-    QString scratchPath() const;
     static QString scratchPrefix() { return QStringLiteral(".velgo-import-"); }
 
 private:
-    QString m_baseDir;
-    std::unique_ptr<files::ScratchFolder> m_scratch;
     LessonArchive m_archive;
     check::LessonInfo m_report;
-    bool m_committed = false;
 };
 
 } // namespace edit

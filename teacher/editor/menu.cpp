@@ -70,11 +70,9 @@ void Menu::checkIndex(const QStringList &lines, int index) const
 
 void Menu::writeLines(const QStringList &lines)
 {
-    QByteArray bytes;
-    for (const QString &line : lines) {
+    for (const QString &line : lines)
         requireWritable(line);
-        bytes += textfile::encodeLine(line);
-    }
+    const QByteArray bytes = textfile::encodeLines(lines);
     // An existing "MENU.TXT" written on another system is rewritten under its own name.
     QString path = files::findFile(lesson::menuPath(m_baseDir));
     if (path.isEmpty())

@@ -34,4 +34,35 @@ int putLessonInPlace(files::ScratchFolder &scratch, const QString &baseDir, cons
     }
 }
 
+WaitingLesson::WaitingLesson(QString baseDir) : m_baseDir(std::move(baseDir)) {}
+
+WaitingLesson::~WaitingLesson() = default;
+
+void WaitingLesson::waitIn(std::unique_ptr<files::ScratchFolder> scratch)
+{
+    m_scratch = std::move(scratch);
+}
+
+QString WaitingLesson::scratchPath() const
+{
+    return m_scratch ? m_scratch->path() : QString();
+}
+
+int WaitingLesson::commit(const QString &name)
+{
+    if (!pending())
+        throw AppError(QStringLiteral("Занятие уже добавлено или отброшено."));
+    const int index = putLessonInPlace(*m_scratch, m_baseDir, name);
+    m_committed = true;
+    return index;
+}
+
+void WaitingLesson::discard()
+{
+    if (!pending())
+        return;
+    std::unique_ptr<files::ScratchFolder> scratch = std::move(m_scratch);
+    scratch->remove();
+}
+
 } // namespace edit

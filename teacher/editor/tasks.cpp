@@ -125,14 +125,6 @@ void LessonTasks::writeOver(int task, const QString &extension, const QByteArray
     m_layer.writeFile(target(task, extension), bytes);
 }
 
-static QByteArray encodeLines(const QStringList &lines)
-{
-    QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += textfile::encodeLine(line);
-    return bytes;
-}
-
 int LessonTasks::addTask(const QStringList &lines, const QByteArray &wav, const QByteArray &bmp)
 {
     requireEditable();
@@ -148,7 +140,7 @@ int LessonTasks::addTask(const QStringList &lines, const QByteArray &wav, const 
         else if (!existing(task, taskExtensions.at(i)).isEmpty())
             m_layer.removeFile(existing(task, taskExtensions.at(i)));
     }
-    writeOver(task, QStringLiteral(".txt"), encodeLines(text));
+    writeOver(task, QStringLiteral(".txt"), textfile::encodeLines(text));
     return task;
 }
 
@@ -156,7 +148,7 @@ void LessonTasks::setLines(int task, const QStringList &lines)
 {
     requireEditable();
     checkTask(task);
-    writeOver(task, QStringLiteral(".txt"), encodeLines(normalise(lines)));
+    writeOver(task, QStringLiteral(".txt"), textfile::encodeLines(normalise(lines)));
 }
 
 void LessonTasks::setSound(int task, const QByteArray &wav)

@@ -1,17 +1,12 @@
 #include "teacher/editor/loudness/ebur128lib.h"
 
+#include "platform/libraryfunction.h"
+
 #include <QLibrary>
 
 #include <mutex>
 
 namespace {
-
-template<typename F>
-bool resolve(QLibrary &lib, F &f, const char *name)
-{
-    f = reinterpret_cast<F>(lib.resolve(name));
-    return f != nullptr;
-}
 
 struct Loader
 {
@@ -41,10 +36,10 @@ const Ebur128Api *ebur128Api()
             l.lib.setFileNameAndVersion(QStringLiteral("ebur128"), 1);
         else
             l.lib.setFileName(l.fileName);
-        l.ok = l.lib.load() && resolve(l.lib, l.api.init, "ebur128_init") && resolve(l.lib, l.api.destroy, "ebur128_destroy")
-            && resolve(l.lib, l.api.add_frames_short, "ebur128_add_frames_short")
-            && resolve(l.lib, l.api.loudness_global, "ebur128_loudness_global")
-            && resolve(l.lib, l.api.true_peak, "ebur128_true_peak");
+        l.ok = l.lib.load() && libs::resolve(l.lib, l.api.init, "ebur128_init") && libs::resolve(l.lib, l.api.destroy, "ebur128_destroy")
+            && libs::resolve(l.lib, l.api.add_frames_short, "ebur128_add_frames_short")
+            && libs::resolve(l.lib, l.api.loudness_global, "ebur128_loudness_global")
+            && libs::resolve(l.lib, l.api.true_peak, "ebur128_true_peak");
     }
     return l.ok ? &l.api : nullptr;
 }
