@@ -1,6 +1,7 @@
 #include "teacher/editor/draftsources.h"
 
 #include "platform/files.h"
+#include "platform/plaintext.h"
 #include "platform/plural.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/handlers.h"
@@ -213,7 +214,7 @@ void ListSource::showList()
     m_showing = true;
     if (!m_file.isEmpty()) {
         m_from->setText(QStringLiteral("Список из файла «%1».").arg(files::readablePath(QFileInfo(m_file).fileName())));
-        m_from->setToolTip(files::readablePath(m_file));
+        m_from->setToolTip(plaintext::tooltip(files::readablePath(m_file)));
         if (!m_text->toPlainText().isEmpty())
             m_text->clear();
     } else if (!m_text->toPlainText().trimmed().isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "lessonbase/questionpicture.h"
 #include "platform/ioerror.h"
+#include "platform/plaintext.h"
 #include "teacher/lessons/lessonlist.h"
 #include "teacher/lessons/severitystyle.h"
 #include "teacher/lessons/taskstatustable.h"
@@ -51,6 +52,9 @@ void LessonsView::setUpControls()
     m_picture->setFrameShape(QFrame::StyledPanel);
     m_pictureCaption->setWordWrap(true);
     m_soundStatus->setWordWrap(true);
+    // What these show comes from the base folder's files, which anyone may have written.
+    for (QLabel *label : {m_picture, m_pictureCaption, m_soundStatus, m_summary})
+        label->setTextFormat(Qt::PlainText);
     m_play->setEnabled(false);
     m_play->setToolTip(QStringLiteral("Вопрос звучит так же, как в викторине (Enter или двойной щелчок по заданию)"));
 
@@ -216,7 +220,7 @@ void LessonsView::fillFindings()
             if (column == 2)
                 item->setForeground(colour);
             if (column == 3)
-                item->setToolTip(cells.at(column));
+                item->setToolTip(plaintext::tooltip(cells.at(column)));
             m_findings->setItem(row, column, item);
         }
     }

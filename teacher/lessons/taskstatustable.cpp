@@ -1,5 +1,6 @@
 #include "teacher/lessons/taskstatustable.h"
 
+#include "platform/plaintext.h"
 #include "teacher/lessons/severitystyle.h"
 
 #include <QHeaderView>
@@ -62,7 +63,7 @@ void TaskStatusTable::setTasks(const QList<check::TaskInfo> &tasks)
         auto *sound = new QTableWidgetItem(soundText(t.sound));
         if (t.sound != check::FileState::Ok)
             sound->setForeground(bad);
-        sound->setToolTip(t.sound == check::FileState::Ok ? QStringLiteral("Двойной щелчок или Enter: прослушать вопрос") : t.soundPath);
+        sound->setToolTip(t.sound == check::FileState::Ok ? QStringLiteral("Двойной щелчок или Enter: прослушать вопрос") : plaintext::tooltip(t.soundPath));
         setItem(row, SoundColumn, sound);
         auto *picture = new QTableWidgetItem(pictureText(t));
         if (t.picture == check::FileState::Large)
