@@ -1,4 +1,4 @@
-// A lesson made from a list at once, as "Создать занятие из списка…" makes it once the teacher
+// A lesson made from a list at once, as "Занятие из списка…" makes it once the teacher
 // pressed "Создать занятие": a 35-line CSV list (answer; the question to speak; a photo of 1600 x
 // 1200, no sound files) read and judged, every question spoken by the speech synthesizer,
 // levelled, every photo scaled and written as the quiz's BMP, the lesson put in place with its

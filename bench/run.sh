@@ -251,6 +251,6 @@ row "lesson archive: archive size / the lesson's files" "$((archive_bytes / 1024
 row "\"Вывести задание\", 35 tasks, click to painted" "${show_task_ms} ms" "report" ""
 row "\"Дальше\", 4000 x 3000 picture, less the pause" "${next_ms} ms" "report" ""
 row "\"Выровнять громкость\", 35 spoken questions (median of 5)" "${level_lesson_ms} ms" "< 3 s" "$(verdict "$level_lesson_ms" 2999)"
-row "\"Создать занятие из списка\", 35 lines to a lesson ready to play (median of 5)" "${list_lesson_ms} ms" "< 10 s" "$(verdict "$list_lesson_ms" 9999)"
+row "\"Занятие из списка\", 35 lines to a lesson ready to play (median of 5)" "${list_lesson_ms} ms" "< 10 s" "$(verdict "$list_lesson_ms" 9999)"
 row "checker on that lesson, loudness measured / not" "${check_before_ms} / ${check_plain_before_ms} ms" "report" ""
 row "files read by one of each: N.txt / N.bmp" "${opens_txt} / ${opens_bmp}" "35 / 1" "$([ "$opens_txt" = 35 ] && [ "$opens_bmp" = 1 ] && echo PASS || echo MISS)"

@@ -131,9 +131,9 @@ QString withZip(const QString &path)
 const QList<WholeLessons::Entry> &WholeLessons::entries()
 {
     static const QList<Entry> all = {
-        {FromList, "lessonFromList", QStringLiteral("Создать занятие из &списка…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)},
-        {FromFolder, "lessonFromFolder", QStringLiteral("Создать занятие из &папки…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)},
-        {FromVocabulary, "lessonFromVocabulary", QStringLiteral("Создать занятие из &словаря KVTML…"),
+        {FromList, "lessonFromList", QStringLiteral("Занятие из &списка…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)},
+        {FromFolder, "lessonFromFolder", QStringLiteral("Занятие из &папки…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)},
+        {FromVocabulary, "lessonFromVocabulary", QStringLiteral("Занятие из &словаря KVTML…"),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)},
         {ImportArchive, "importLesson", QStringLiteral("&Импорт занятия…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
         {ExportLesson, "exportLesson", QStringLiteral("&Экспорт занятия…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},

@@ -1,6 +1,6 @@
 # A lesson made from a list file through the window, driven with real X input, then played in the
 # quiz and listened to at an audio sink: a CSV list of twelve animals (the answer, the question to
-# speak, for some a photo) and one line the lesson files cannot hold, opened in "Создать занятие
+# speak, for some a photo) and one line the lesson files cannot hold, opened in "Занятие
 # из списка…" (Ctrl+Shift+L, "Открыть файл...", the path typed); the preview shows the refused
 # line and Enter makes the lesson: its texts in Windows-1251 with CR LF, every question spoken and
 # levelled, the photos as 24-bit BMPs. Then "try it" (F9) starts the quiz, a pupil goes through

@@ -294,8 +294,8 @@ void TestTeacherWindow::lessonMenu()
         if (!action->isSeparator())
             texts.append(action->text().remove(u'&'));
     }
-    QCOMPARE(texts, (QStringList{QStringLiteral("Создать занятие из списка…"), QStringLiteral("Создать занятие из папки…"),
-                                 QStringLiteral("Создать занятие из словаря KVTML…"), QStringLiteral("Импорт занятия…"),
+    QCOMPARE(texts, (QStringList{QStringLiteral("Занятие из списка…"), QStringLiteral("Занятие из папки…"),
+                                 QStringLiteral("Занятие из словаря KVTML…"), QStringLiteral("Импорт занятия…"),
                                  QStringLiteral("Экспорт занятия…"), QStringLiteral("Голос и темп речи…")}));
     for (const char *keys : {"Ctrl+Shift+L", "Ctrl+Shift+F", "Ctrl+Shift+K", "Ctrl+Shift+O", "Ctrl+Shift+E"})
         QVERIFY2(byKeys.values(QLatin1String(keys)).size() == 1, keys);
