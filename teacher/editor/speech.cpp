@@ -76,9 +76,9 @@ QList<VoiceOption> voiceVariants()
 {
     const EspeakApi &espeak = synthesizer();
     QList<VoiceOption> out{{QString(), QStringLiteral("обычный")}};
-    espeak_VOICE spec{};
-    spec.languages = "variant";
-    const espeak_VOICE **variants = espeak.ListVoices(&spec);
+    espeak_VOICE wanted{};
+    wanted.languages = "variant";
+    const espeak_VOICE **variants = espeak.ListVoices(&wanted);
     // Only the plain male and female timbres, "m3" and "f2"; the rest are effects (a robot, a whisper).
     static const QRegularExpression plain(QStringLiteral("^!v/([mf])([0-9]+)$"));
     QList<std::pair<QString, QString>> found;
