@@ -21,6 +21,14 @@ inline void writeBytes(const QString &path, const QByteArray &bytes)
         qFatal("cannot write %s", qPrintable(path));
 }
 
+// Appends to a file that is already there, as a writer adding to a followed file does.
+inline void appendBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::Append) || f.write(bytes) != bytes.size())
+        qFatal("cannot append to %s", qPrintable(path));
+}
+
 inline QByteArray linesBytes(const QStringList &lines)
 {
     QByteArray bytes;

@@ -55,12 +55,6 @@ QList<answers::Record> recordsOf(const QStringList &keys)
     return out;
 }
 
-void appendBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::Append));
-    f.write(bytes);
-}
 
 } // namespace
 
@@ -262,10 +256,10 @@ void TestAnswers::followsTheFile()
 
     // The quiz has written half of the next line: it is not read until its line end comes.
     const QByteArray second = answers::toJsonLine(r.at(1));
-    appendBytes(path, second.left(30));
+    fixture::appendBytes(path, second.left(30));
     QVERIFY(!log.refresh().changed);
     QCOMPARE(log.skipped(), 0);
-    appendBytes(path, second.mid(30));
+    fixture::appendBytes(path, second.mid(30));
     AnswersLog::Update u = log.refresh();
     QVERIFY(u.changed);
     QCOMPARE(u.kept, 1);

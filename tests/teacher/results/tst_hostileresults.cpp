@@ -123,12 +123,6 @@ void addTail(const QString &path, int mb)
     QVERIFY(f.resize(f.size() + qint64(mb) * 1024 * 1024));
 }
 
-void appendBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::Append));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 QList<const results::ResultRecord *> finishedLines(const ResultsModel &model)
 {
@@ -365,8 +359,8 @@ void TestHostileResults::hostileFiles()
     // A tail that gets its line end at last: for the answers file a line too long to be a
     // record, skipped; the record after it is read.
     if (answersTailMb > 0) {
-        appendBytes(answersPath, "\n" + fixture::jsonLines({exercise(5, QStringLiteral("Вика"), 60)}));
-        appendBytes(resultsPath, lines({line(5, QStringLiteral("Вика"), QStringLiteral("60"))}));
+        fixture::appendBytes(answersPath, "\n" + fixture::jsonLines({exercise(5, QStringLiteral("Вика"), 60)}));
+        fixture::appendBytes(resultsPath, lines({line(5, QStringLiteral("Вика"), QStringLiteral("60"))}));
         clock.restart();
         QVERIFY(model.refresh());
         QVERIFY(clock.elapsed() < maxMs);

@@ -37,12 +37,6 @@ QStringList names(const ResultsLog &log)
     return out;
 }
 
-void appendBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::Append));
-    f.write(bytes);
-}
 } // namespace
 
 void TestResultsLog::readsLinesKeepsBrokenOnesStopsAtCtrlZ()
@@ -72,7 +66,7 @@ void TestResultsLog::followsAppends()
     QCOMPARE(names(log), QStringList{QStringLiteral("Аня")});
 
     // A Ctrl-Z left at the end is cut by the next append; the new line follows what was read.
-    appendBytes(m_path, "\x1a");
+    fixture::appendBytes(m_path, "\x1a");
     QVERIFY(!log.refresh().changed);
     results::appendResultLine(m_path, QStringLiteral("05.03.2004,9:08:03,Боря-40  баллов."));
     u = log.refresh();
@@ -88,10 +82,10 @@ void TestResultsLog::unfinishedLineIsReplaced()
     fixture::writeBytes(m_path, textfile::encode(QStringLiteral("05.03.2004,9:07:03,Аня-20  баллов.\r")));
     log.refresh();
     QCOMPARE(names(log), QStringList{QStringLiteral("Аня")});
-    appendBytes(m_path, "\n" + textfile::encode(QStringLiteral("05.03.2004,9:07:03,Боря-4")));
+    fixture::appendBytes(m_path, "\n" + textfile::encode(QStringLiteral("05.03.2004,9:07:03,Боря-4")));
     log.refresh();
     QCOMPARE(names(log), (QStringList{QStringLiteral("Аня"), QStringLiteral("?05.03.2004,9:07:03,Боря-4")}));
-    appendBytes(m_path, textfile::encode(QStringLiteral("0  баллов.\r\n")));
+    fixture::appendBytes(m_path, textfile::encode(QStringLiteral("0  баллов.\r\n")));
     const ResultsLog::Update u = log.refresh();
     QCOMPARE(u.kept, 1);
     QCOMPARE(names(log), (QStringList{QStringLiteral("Аня"), QStringLiteral("Боря")}));
@@ -170,7 +164,7 @@ void TestResultsLog::grownReadsAsWhole()
         fixture::writeBytes(m_path, bytes.first(cut));
         ResultsLog grown(m_path);
         grown.refresh();
-        appendBytes(m_path, bytes.sliced(cut));
+        fixture::appendBytes(m_path, bytes.sliced(cut));
         grown.refresh();
         QStringList got;
         for (const results::ResultRecord &r : grown.records())
