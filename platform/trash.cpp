@@ -134,7 +134,7 @@ QString homeTrash()
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("Trash"));
 }
 
-Trashed moveToTrash(const QString &path, const QString &home, const QString &fallbackFolder)
+Trashed trashEntry(const QString &path, const QString &home, const QString &fallbackFolder)
 {
     const QString original = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     struct stat entry;

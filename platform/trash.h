@@ -28,6 +28,6 @@ QString homeTrash();
 // without following links and then removed without following links. A trash folder that is a
 // link, or not this account's own, is passed over. Throws FileError when nothing would take it;
 // then `path` is as it was.
-Trashed moveToTrash(const QString &path, const QString &homeTrash, const QString &fallbackFolder);
+Trashed trashEntry(const QString &path, const QString &homeTrash, const QString &fallbackFolder);
 
 } // namespace files

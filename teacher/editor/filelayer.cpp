@@ -84,10 +84,10 @@ QString FileLayer::removedFolder()
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("removed"));
 }
 
-files::Trashed FileLayer::moveToTrash(const QString &path)
+files::Trashed FileLayer::trashEntry(const QString &path)
 {
     step();
-    return files::moveToTrash(path, files::homeTrash(), removedFolder());
+    return files::trashEntry(path, files::homeTrash(), removedFolder());
 }
 
 void FileLayer::exchangeFolders(const QString &a, const QString &b)

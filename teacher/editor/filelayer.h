@@ -54,8 +54,8 @@ public:
     void carry(const QString &from, const QString &to);
     // Moves a file or folder (a link: the link itself) to the desktop's trash, else to the
     // program's own folder "removed" in its data folder; never deletes it. Returns where it went.
-    files::Trashed moveToTrash(const QString &path);
-    // The folder moveToTrash uses where no trash takes an entry.
+    files::Trashed trashEntry(const QString &path);
+    // The folder trashEntry uses where no trash takes an entry.
     static QString removedFolder();
     // Swaps two folders in one step where the file system can, else by three renames through
     // `parkedName(b)`. Tests can turn the one-step swap off to walk the other way.

@@ -176,7 +176,7 @@ files::Trashed Menu::removeLesson(int index)
     const QString folder = files::findFolder(lesson::lessonFolder(m_baseDir, line));
     if (folder.isEmpty())
         return {};
-    return m_layer.moveToTrash(folder);
+    return m_layer.trashEntry(folder);
 }
 
 } // namespace edit

@@ -424,7 +424,7 @@ void RemoveLessonStep::apply(bool first)
         // The line first, then the folder, as removing a lesson does.
         putMenu(m_menuAfter);
         if (!m_folder.isEmpty())
-            m_trashed = layer().moveToTrash(m_folder);
+            m_trashed = layer().trashEntry(m_folder);
     }
     setPlace(Place{QString(), qMax(0, m_row - 1), 0});
 }

@@ -66,7 +66,7 @@ void AddWholeLessonStep::revert()
     // The line first, then the folder, as removing a lesson does.
     putMenu(m_menuBefore);
     try {
-        m_trashed = FileLayer::standard().moveToTrash(m_folder);
+        m_trashed = FileLayer::standard().trashEntry(m_folder);
     } catch (const AppError &) {
         // The lesson stays: so does its line.
         putMenu(m_menuAfter);

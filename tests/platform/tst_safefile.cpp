@@ -488,7 +488,7 @@ void TestSafeFile::trashOnTheSameDisk()
     const QStringList outsideBefore = HostileBase::listing(outside);
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
 
-    const files::Trashed trashed = files::moveToTrash(lesson, home, path(QStringLiteral("removed")));
+    const files::Trashed trashed = files::trashEntry(lesson, home, path(QStringLiteral("removed")));
     QCOMPARE(trashed.place, home + QStringLiteral("/files/Животные"));
     QCOMPARE(trashed.infoFile, home + QStringLiteral("/info/Животные.trashinfo"));
     QVERIFY(!files::entryExists(lesson));
@@ -503,7 +503,7 @@ void TestSafeFile::trashOnTheSameDisk()
 
     // A second one of the same name gets a name of its own; a link goes as the link.
     plantLink(outside, lesson);
-    const files::Trashed link = files::moveToTrash(lesson, home, path(QStringLiteral("removed")));
+    const files::Trashed link = files::trashEntry(lesson, home, path(QStringLiteral("removed")));
     QCOMPARE(link.place, home + QStringLiteral("/files/Животные.2"));
     QVERIFY(isLink(link.place));
     QCOMPARE(HostileBase::listing(outside), outsideBefore);
@@ -521,7 +521,7 @@ void TestSafeFile::trashOnAnotherDisk()
     const QString lesson = QDir(disk.path()).filePath(QStringLiteral("base/Рыбы"));
     writeLesson(QDir(disk.path()).filePath(QStringLiteral("base")), QStringLiteral("Рыбы"), 2);
     const QStringList before = HostileBase::listing(lesson);
-    const files::Trashed trashed = files::moveToTrash(lesson, path(QStringLiteral("data/Trash")), path(QStringLiteral("removed")));
+    const files::Trashed trashed = files::trashEntry(lesson, path(QStringLiteral("data/Trash")), path(QStringLiteral("removed")));
     const QString volumeTrash = QDir(disk.path()).filePath(QStringLiteral(".Trash-%1").arg(::geteuid()));
     QCOMPARE(trashed.place, volumeTrash + QStringLiteral("/files/Рыбы"));
     QCOMPARE(HostileBase::listing(trashed.place), before);
@@ -547,7 +547,7 @@ void TestSafeFile::trashRefusesPlantedTrashFolders()
     const QStringList outsideBefore = HostileBase::listing(outside);
 
     const QString removed = path(QStringLiteral("removed"));
-    const files::Trashed trashed = files::moveToTrash(lesson, path(QStringLiteral("data/Trash")), removed);
+    const files::Trashed trashed = files::trashEntry(lesson, path(QStringLiteral("data/Trash")), removed);
     QVERIFY2(trashed.place.startsWith(removed + u'/'), qPrintable(trashed.place));
     QCOMPARE(QFileInfo(trashed.place).fileName(), QStringLiteral("Урок"));
     QVERIFY(trashed.infoFile.isEmpty());
